@@ -1,0 +1,34 @@
+#pragma once
+// One halvexctl command: a name, a usage line, a short help text and the function that runs it.
+// Commands write results to stdout and a one-line message to stderr on failure.
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace halvexctl {
+
+enum ExitCode : int { kExitOk = 0, kExitFailure = 1, kExitUsage = 2 };
+
+// Options that stand before the command name.
+struct GlobalOptions {
+    bool simulate = false;
+    std::string simulate_state;  // empty: in-memory simulated pad
+    std::string record_file;     // trace of the exchange with a real pad
+};
+
+struct Command {
+    std::string_view name;     // may hold a space: "profile new"
+    std::string_view usage;    // arguments after the name
+    std::string_view summary;  // one line for --help
+    int (*run)(const GlobalOptions& options, std::span<const std::string> args);
+};
+
+// The table of every command, defined in main.cpp.
+std::span<const Command> Commands();
+
+// Prints "halvexctl: message" to stderr and returns code.
+int Fail(std::string_view message, int code = kExitFailure);
+
+}  // namespace halvexctl

@@ -1,0 +1,17 @@
+#pragma once
+// Entry points of the commands; each lives in the cmd_*.cpp file of its group.
+
+#include <span>
+#include <string>
+
+#include "command.h"
+
+namespace halvexctl {
+
+int RunProfileNew(const GlobalOptions&, std::span<const std::string> args);
+int RunProfileDecode(const GlobalOptions&, std::span<const std::string> args);
+int RunProfileEncode(const GlobalOptions&, std::span<const std::string> args);
+int RunRead(const GlobalOptions&, std::span<const std::string> args);
+int RunVersion(const GlobalOptions&, std::span<const std::string> args);
+
+}  // namespace halvexctl
