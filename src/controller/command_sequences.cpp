@@ -14,12 +14,13 @@ ImageReadResult CommandSequences::ReadImage(ControllerImage& image) {
     // image's bytes instead of turning them into zeros.
     for (int block = 1; block < kBlockCount; ++block) {
         Block buffer = image.BlockImage(block);
-        (void)protocol_.ReadBlock(block, buffer);
+        result.block_read[static_cast<std::size_t>(block)] = protocol_.ReadBlock(block, buffer);
         image.StoreBlock(block, buffer);
         protocol_.pause(kBlockReadPause);
     }
     Block general = image.BlockImage(kGeneralBlock);
     result.last_block_read = protocol_.ReadBlock(kGeneralBlock, general);
+    result.block_read[kGeneralBlock] = result.last_block_read;
     image.StoreBlock(kGeneralBlock, general);
     protocol_.pause(kBlockReadPause);
 

@@ -13,6 +13,7 @@ namespace halvex {
 struct ImageReadResult {
     bool session_opened = false;   // false: nothing was read, the image is unchanged
     bool last_block_read = false;  // ReadBlock of block 0 succeeded (decides "image read")
+    std::array<bool, kBlockCount> block_read{};  // each ReadBlock's result, by block number
 };
 
 enum class VersionReadMode {
