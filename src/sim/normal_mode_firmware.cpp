@@ -198,7 +198,8 @@ NormalModeOutcome NormalModeFirmware::OnBlockCommand(uint8_t code, uint8_t arg) 
             }
             break;
         case WRITE_ACCEPT:
-            if (block_ok && write_block_ == arg) {
+            // A transfer that lost frames is never accepted, even when both sums say zero.
+            if (block_ok && write_block_ == arg && frames_received_ == kWriteChunkCount) {
                 accepted_block_ = arg;
                 accepted_buffer_ = write_buffer_;
                 out.reply = Framed(code);

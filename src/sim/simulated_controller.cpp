@@ -43,6 +43,7 @@ SimulatedController::Setup SimulatedController::FromEnvironment(const QString& s
 void SimulatedController::SetFaults(const SimFaults& faults) {
     const Lock lock(mutex_);
     faults_ = faults;
+    reports_at_faults_ = reports_;
 }
 
 void SimulatedController::SetStatePath(const QString& path) {
@@ -314,7 +315,7 @@ void SimulatedController::SaveStateLocked() {
 
 void SimulatedController::Finish(Lock& lock) {
     // unplug-after fires once, after the report that reached the count.
-    if (faults_.unplug_after && reports_ >= *faults_.unplug_after && plugged_) {
+    if (faults_.unplug_after && reports_ - reports_at_faults_ >= *faults_.unplug_after && plugged_) {
         faults_.unplug_after.reset();
         DisconnectLocked();
     }

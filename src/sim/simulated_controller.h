@@ -111,6 +111,7 @@ private:
     SimMode mode_ = SimMode::kNormal;
     Connection connection_ = 1;  // bumped on every unplug and mode switch
     uint64_t reports_ = 0;
+    uint64_t reports_at_faults_ = 0;  // unplug-after counts from when the faults were set
     std::optional<Reply> pending_reply_;
     bool update_mode_pending_ = false;
     std::vector<RawReport> boot_replies_;
