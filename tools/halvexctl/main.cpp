@@ -16,6 +16,7 @@ constexpr std::array kCommands = {
     Command{"profile encode", "IN.json OUT.zlvs", "write a profile file from JSON", RunProfileEncode},
     Command{"read", "", "read the controller image and print it as JSON", RunRead},
     Command{"version", "", "read and print the controller's firmware version", RunVersion},
+    Command{"devices", "", "list the controller's HID interfaces in both modes and whether they open", RunDevices},
 };
 
 void PrintHelp(std::FILE* out) {
