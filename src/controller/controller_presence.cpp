@@ -1,6 +1,7 @@
 #include "controller/controller_presence.h"
 
 #include "app/build_constants.h"
+#include "controller/command_sequences.h"
 
 namespace halvex {
 namespace {
@@ -85,8 +86,8 @@ void ControllerPresence::Start() {
     RegisterForDeviceChanges();
     OpenController();
     image_.context.stick_sensitivity.fill(1);
-    const ImageReadOutcome read = ReadImage();
-    image_read_ok_ = read.session_opened && read.general_read_ok;
+    const ImageReadResult read = ReadImage();
+    image_read_ok_ = read.session_opened && read.last_block_read;
     if (image_read_ok_) {
         image_.FillEmptyNamesWithDefaults();
     } else {
@@ -116,12 +117,14 @@ bool ControllerPresence::OnArrival() {
     FindGameController();
     OpenNormalModeDevice();
     if (!device_open()) return false;
-    const ImageReadOutcome read = ReadImage();
+    const ImageReadResult read = ReadImage();
     if (!read.session_opened) return false;  // the previous outcome stands
-    image_read_ok_ = read.general_read_ok;
+    image_read_ok_ = read.last_block_read;
     if (image_read_ok_) image_.FillEmptyNamesWithDefaults();
     return image_read_ok_;
 }
+
+ImageReadResult ControllerPresence::ReadImage() { return CommandSequences(protocol_).ReadImage(image_); }
 
 void ControllerPresence::OnRemoval() {
     image_.context.device_handle.reset();
@@ -132,40 +135,6 @@ void ControllerPresence::OnRemoval() {
     ReleaseGameController();
     FindGameController();
     image_.context.device_handle = OpenGameControllerPath();
-}
-
-}  // namespace halvex
-
-namespace halvex {
-namespace {
-constexpr std::chrono::milliseconds kBlockReadPause{20};
-constexpr uint8_t kSensitivityQuery = 2;
-}  // namespace
-
-// The image read sequence: profile blocks 1..4, the general block, the four sensitivity switches.
-ControllerPresence::ImageReadOutcome ControllerPresence::ReadImage() {
-    ImageReadOutcome outcome;
-    outcome.session_opened = protocol_.SendCommand(SESSION_OPEN, 0);
-    if (outcome.session_opened) {
-        for (int block = 1; block < kBlockCount; ++block) {
-            Block bytes{};
-            (void)protocol_.ReadBlock(block, bytes);
-            image_.StoreBlock(block, bytes);
-            protocol_.pause(kBlockReadPause);
-        }
-        Block general{};
-        outcome.general_read_ok = protocol_.ReadBlock(0, general);
-        image_.StoreBlock(0, general);
-        protocol_.pause(kBlockReadPause);
-        for (int slot = 1; slot <= kSlotCount; ++slot) {
-            uint8_t answer = kSensitivityQuery;
-            if (protocol_.SendCommandPair(SENSITIVITY_GET, static_cast<uint8_t>(slot), answer, true)) {
-                image_.context.stick_sensitivity[static_cast<std::size_t>(slot - 1)] = answer == 0 ? 1 : 0;
-            }
-        }
-    }
-    (void)protocol_.SendCommand(SESSION_CLOSE, 0);
-    return outcome;
 }
 
 }  // namespace halvex

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "controller/command_protocol.h"
+#include "controller/command_sequences.h"
 #include "controller/device_bus.h"
 #include "controller/device_change_dispatcher.h"
 #include "profile/controller_image.h"
@@ -53,12 +54,7 @@ public:
     [[nodiscard]] bool registered() const { return device_notification_; }
 
 private:
-    struct ImageReadOutcome {
-        bool session_opened = false;
-        bool general_read_ok = false;
-    };
-
-    [[nodiscard]] ImageReadOutcome ReadImage();
+    [[nodiscard]] ImageReadResult ReadImage();
     [[nodiscard]] bool OnArrival();
     void OnRemoval();
     void OpenNormalModeDevice();

@@ -14,5 +14,6 @@ int RunProfileEncode(const GlobalOptions&, std::span<const std::string> args);
 int RunRead(const GlobalOptions&, std::span<const std::string> args);
 int RunVersion(const GlobalOptions&, std::span<const std::string> args);
 int RunDevices(const GlobalOptions&, std::span<const std::string> args);
+int RunActivate(const GlobalOptions&, std::span<const std::string> args);
 
 }  // namespace halvexctl
