@@ -2,7 +2,7 @@
 
 namespace halvex {
 
-BusAttachedDevice::BusAttachedDevice(std::unique_ptr<ReportDevice> inner, std::shared_ptr<const bool> present)
+BusAttachedDevice::BusAttachedDevice(std::unique_ptr<ReportDevice> inner, std::shared_ptr<const std::atomic<bool>> present)
     : inner_(std::move(inner)), present_(std::move(present)) {}
 
 bool BusAttachedDevice::SetOutputReport(std::span<const uint8_t> report) {

@@ -5,6 +5,4 @@ namespace halvexctl {
 int RunProfileNew(const GlobalOptions&, std::span<const std::string>) { return Fail("not built yet"); }
 int RunProfileDecode(const GlobalOptions&, std::span<const std::string>) { return Fail("not built yet"); }
 int RunProfileEncode(const GlobalOptions&, std::span<const std::string>) { return Fail("not built yet"); }
-int RunRead(const GlobalOptions&, std::span<const std::string>) { return Fail("not built yet"); }
-int RunVersion(const GlobalOptions&, std::span<const std::string>) { return Fail("not built yet"); }
 }  // namespace halvexctl

@@ -5,6 +5,8 @@
 #include "app/build_constants.h"
 #include "controller/hid_device_bus.h"
 #include "controller/recording_device_bus.h"
+#include "sim/simulated_controller.h"
+#include "sim/simulated_device_bus.h"
 
 namespace halvexctl {
 namespace {
@@ -31,11 +33,15 @@ std::string PermissionHint() {
 }
 
 std::unique_ptr<halvex::DeviceBus> MakeDeviceBus(const GlobalOptions& options, std::string& error) {
-    if (options.simulate) {
-        error = "the simulated controller is not available in this build";
+    if (!options.simulate) return std::make_unique<halvex::HidDeviceBus>();
+    auto setup = halvex::SimulatedController::FromEnvironment(QString::fromStdString(options.simulate_state));
+    if (!setup.controller) {
+        error = setup.error;
         return nullptr;
     }
-    return std::make_unique<halvex::HidDeviceBus>();
+    auto bus = std::make_unique<halvex::SimulatedDeviceBus>();
+    bus->AttachController(std::move(setup.controller));
+    return bus;
 }
 
 PadSession::~PadSession() = default;
