@@ -2,11 +2,10 @@
 
 #include <algorithm>
 
+#include "profile/profile_file.h"
+
 namespace halvex {
 namespace {
-
-const QString kMyProfileFolder = QStringLiteral("MyProFile/");
-const QString kProfileExtension = QStringLiteral(".zlvs");
 
 std::array<uint8_t, kSlotCount> BackButtons(const ProfileRecord& record) {
     std::array<uint8_t, kSlotCount> b{};
@@ -86,8 +85,7 @@ void MainScreenModel::SetMacros(bool on) {
 }
 
 QString MainScreenModel::MyProfilePath(const QString& name) const {
-    if (name.isEmpty()) return {};
-    return data_folder_ + kMyProfileFolder + name + kProfileExtension;
+    return halvex::MyProfilePath(data_folder_, name);
 }
 
 void MainScreenModel::SetBackButtons(const std::array<uint8_t, kSlotCount>& values) {
