@@ -55,7 +55,9 @@ protected:
         fs::create_directories(dir);
         for (const char* f : {"a.state", "b.state", "a.json", "b.json", "trace"}) fs::remove(dir / f);
     }
-    fs::path dir = fs::path(::testing::TempDir()) / "halvexctl_activate";
+    // One folder per test: ctest runs them in parallel.
+    fs::path dir = fs::path(::testing::TempDir()) /
+                   (std::string("halvexctl_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
 };
 
 TEST_F(HalvexctlActivateTest, ActivateThenReadRoundTripsTheImageByteForByte) {
