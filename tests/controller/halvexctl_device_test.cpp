@@ -87,7 +87,7 @@ TEST_F(HalvexctlDevice, FailuresExitNonZeroWithOneLine) {
     bad.write("short");
     bad.close();
     const Case cases[] = {
-        {"no pad support without --simulate", {"read"}, {}, "--simulate"},
+        {"no pad attached", {"read"}, {}, "no controller found"},
         {"sum mismatch", {"--simulate", "read"}, {"HALVEX_SIM_FAULTS=read-sum-bad:2"}, "block 2"},
         {"no session", {"--simulate", "read"}, {"HALVEX_SIM_FAULTS=no-reply:71"}, "session"},
         {"bad fault list", {"--simulate", "version"}, {"HALVEX_SIM_FAULTS=late:1"}, "HALVEX_SIM_FAULTS"},

@@ -5,7 +5,7 @@
 #include "controller/command_protocol.h"
 #include "controller/command_sequences.h"
 #include "profile/image_json.h"
-#include "sim/simulated_controller.h"
+#include "pad_session.h"
 
 namespace halvexctl {
 namespace {
@@ -15,22 +15,16 @@ using halvex::CommandSequences;
 using halvex::ControllerImage;
 
 struct DeviceLink {
-    std::shared_ptr<halvex::SimulatedController> simulator;  // kept alive while the handle is used
+    std::unique_ptr<PadSession> pad;  // keeps the bus (and a simulated pad) alive while the handle is used
     std::unique_ptr<halvex::ReportDevice> device;
     std::string error;
 };
 
 DeviceLink OpenDevice(const GlobalOptions& options) {
-    if (!options.simulate) {
-        return {nullptr, nullptr, "no real controller support yet: use --simulate (real pads come with the device link)"};
-    }
-    auto setup = halvex::SimulatedController::FromEnvironment(QString::fromStdString(options.simulate_state));
-    if (!setup.controller) return {nullptr, nullptr, setup.error};
-    if (!options.record_file.empty() && !setup.controller->SetTraceFile(options.record_file)) {
-        return {nullptr, nullptr, "cannot open " + options.record_file};
-    }
-    auto device = setup.controller->Open();
-    return {setup.controller, std::move(device), {}};
+    DeviceLink link;
+    link.pad = PadSession::Open(options, link.error);
+    if (link.pad) link.device = std::move(link.pad->image().context.device_handle);
+    return link;
 }
 
 }  // namespace
