@@ -50,23 +50,33 @@ void CMyBothSliderCtrl::SetMaximum(int maximum)
 
 void CMyBothSliderCtrl::SetLow(int value)
 {
+    SyncSize();
     model_.SetLow(value);
     update();
 }
 
 void CMyBothSliderCtrl::SetHigh(int value)
 {
+    SyncSize();
     model_.SetHigh(value);
     update();
 }
 
 void CMyBothSliderCtrl::paintEvent(QPaintEvent*)
 {
+    SyncSize();
     QPainter painter(this);
     RangeSliderLook::paint(&painter, rect(), model_, channel_, thumb_, fill_);
 }
 
-void CMyBothSliderCtrl::resizeEvent(QResizeEvent*) { model_.SetClientSize(size()); }
+void CMyBothSliderCtrl::resizeEvent(QResizeEvent*) { SyncSize(); }
+
+void CMyBothSliderCtrl::SyncSize()
+{
+    if (model_.clientSize() != size()) {
+        model_.SetClientSize(size());
+    }
+}
 
 void CMyBothSliderCtrl::Apply(const SliderOutcome& outcome)
 {
@@ -81,6 +91,7 @@ void CMyBothSliderCtrl::Apply(const SliderOutcome& outcome)
 
 void CMyBothSliderCtrl::mousePressEvent(QMouseEvent* event)
 {
+    SyncSize();
     if (event->button() == Qt::LeftButton) {
         Apply(model_.Press(event->position().toPoint()));
     }
@@ -88,16 +99,22 @@ void CMyBothSliderCtrl::mousePressEvent(QMouseEvent* event)
 
 void CMyBothSliderCtrl::mouseMoveEvent(QMouseEvent* event)
 {
+    SyncSize();
     Apply(model_.Move(event->position().toPoint()));
 }
 
 void CMyBothSliderCtrl::mouseReleaseEvent(QMouseEvent* event)
 {
+    SyncSize();
     if (event->button() == Qt::LeftButton) {
         Apply(model_.Release());
     }
 }
 
-void CMyBothSliderCtrl::leaveEvent(QEvent*) { Apply(model_.Leave()); }
+void CMyBothSliderCtrl::leaveEvent(QEvent*)
+{
+    SyncSize();
+    Apply(model_.Leave());
+}
 
 }  // namespace halvex

@@ -42,6 +42,8 @@ protected:
 
 private:
     void Apply(const SliderOutcome& outcome);
+    // Hidden widgets get their resize event only when shown; the model follows size() at once.
+    void SyncSize();
 
     RangeSliderModel model_;
     Picture channel_;

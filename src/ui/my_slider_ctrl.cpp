@@ -50,17 +50,26 @@ void CMySliderCtrl::SetReadOnly(bool read_only) { model_.SetReadOnly(read_only);
 
 void CMySliderCtrl::SetValue(int value)
 {
+    SyncSize();
     model_.SetValue(value);
     update();
 }
 
 void CMySliderCtrl::paintEvent(QPaintEvent*)
 {
+    SyncSize();
     QPainter painter(this);
     SliderLook::paint(&painter, rect(), channel_, thumb_, model_.thumb());
 }
 
-void CMySliderCtrl::resizeEvent(QResizeEvent*) { model_.SetClientSize(size()); }
+void CMySliderCtrl::resizeEvent(QResizeEvent*) { SyncSize(); }
+
+void CMySliderCtrl::SyncSize()
+{
+    if (model_.clientSize() != size()) {
+        model_.SetClientSize(size());
+    }
+}
 
 void CMySliderCtrl::Apply(const SliderOutcome& outcome)
 {
@@ -75,6 +84,7 @@ void CMySliderCtrl::Apply(const SliderOutcome& outcome)
 
 void CMySliderCtrl::mousePressEvent(QMouseEvent* event)
 {
+    SyncSize();
     if (event->button() == Qt::LeftButton) {
         Apply(model_.Press(event->position().toPoint(), clock_()));
     }
@@ -82,16 +92,22 @@ void CMySliderCtrl::mousePressEvent(QMouseEvent* event)
 
 void CMySliderCtrl::mouseMoveEvent(QMouseEvent* event)
 {
+    SyncSize();
     Apply(model_.Move(event->position().toPoint()));
 }
 
 void CMySliderCtrl::mouseReleaseEvent(QMouseEvent* event)
 {
+    SyncSize();
     if (event->button() == Qt::LeftButton) {
         Apply(model_.Release(event->position().toPoint(), clock_()));
     }
 }
 
-void CMySliderCtrl::leaveEvent(QEvent*) { Apply(model_.Leave()); }
+void CMySliderCtrl::leaveEvent(QEvent*)
+{
+    SyncSize();
+    Apply(model_.Leave());
+}
 
 }  // namespace halvex

@@ -22,6 +22,7 @@ inline constexpr int kHighSnapPercentBelow = 50;  // ... and snaps back when p(n
 class RangeSliderModel {
 public:
     void SetClientSize(QSize size);
+    [[nodiscard]] QSize clientSize() const { return client_; }
     void SetThumbPictureSize(QSize size);
     void SetMaximum(int maximum);
     void SetReadOnly(bool read_only) { read_only_ = read_only; }

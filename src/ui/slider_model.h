@@ -21,6 +21,7 @@ inline constexpr int kQuickClickMs = 150;
 class SliderModel {
 public:
     void SetClientSize(QSize size);
+    [[nodiscard]] QSize clientSize() const { return client_; }
     void SetThumbLength(int length);  // vertical: the thumb picture's height
     void SetRange(double minimum, double maximum);
     void SetVertical(bool vertical);
