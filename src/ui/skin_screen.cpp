@@ -27,7 +27,12 @@ Picture SkinScreen::LoadPicture(const QString& relative, Preparation preparation
 
 void SkinScreen::SetBackground(const QString& relative)
 {
-    background_ = LoadPicture(relative, Preparation::None);
+    SetBackgroundPicture(LoadPicture(relative, Preparation::None));
+}
+
+void SkinScreen::SetBackgroundPicture(const Picture& picture)
+{
+    background_ = picture;
     // An opaque background covering the screen lets Qt skip painting what lies under it.
     setAttribute(Qt::WA_OpaquePaintEvent, !background_.isEmpty() && !background_.hasAlpha());
     update();

@@ -38,6 +38,7 @@ public:
     [[nodiscard]] PictureCache& pictures() { return pictures_; }
 
     void SetBackground(const QString& relative);
+    void SetBackgroundPicture(const Picture& picture);
     void ReleaseBackground();
     void SetOverlay(const QString& relative);  // prepared, drawn over the whole screen
     void ClearOverlay();
