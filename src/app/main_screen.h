@@ -1,0 +1,175 @@
+#pragma once
+// The one top-level window: a 1280 x 720 dialog that owns the pad link and the image for the whole
+// run, shows the four slots, the editor and library buttons, the back-button, lighting and
+// vibration switches, "ACTIVATE PROFILES", the web-site button and the quit question, and hosts
+// every other screen as a child laid over its client area. Other screens reach the shared state
+// and the operations below through it.
+
+#include <array>
+#include <chrono>
+#include <functional>
+#include <map>
+#include <memory>
+
+#include <QDialog>
+#include <QPointer>
+#include <QStringList>
+#include <QTimer>
+
+#include "app/main_screen_model.h"
+#include "controller/command_protocol.h"
+#include "controller/controller_presence.h"
+#include "online/firmware_check.h"
+#include "ui/skin_screen.h"
+
+namespace halvex {
+
+class CHoverButton;
+class CMyStatic;
+class DeviceBus;
+class InitializationInterface;
+
+// Control ids of the main screen.
+enum MainControl : int {
+    IDC_EXIT = 1,
+    IDC_CONTROLLER_PROFILES = 1000,
+    IDC_MY_PROFILES = 1001,
+    IDC_DOWNLOAD_PROFILES = 1002,
+    IDC_MAKER_PROFILES = 1003,
+    IDC_NEW_PROFILE = 1004,
+    IDC_TRIGGERS = 1005,
+    IDC_MAPPING = 1006,
+    IDC_MACROS = 1007,
+    IDC_CURVE = 1008,
+    IDC_GENERAL = 1009,
+    IDC_ACTIVATE = 1010,
+    IDC_SLOT_1 = 1097,
+    IDC_SLOT_4 = 1100,
+    IDC_PROFILE_NAME = 1142,
+    IDC_WEB_SITE = 1185,
+    IDC_SHORTCUTS_ON = 1199,
+    IDC_SHORTCUTS_OFF = 1200,
+    IDC_LIGHTING_ON = 1201,
+    IDC_LIGHTING_OFF = 1202,
+    IDC_MACRO_ON = 1203,
+    IDC_MACRO_OFF = 1204,
+    IDC_VIBRATION_ON = 1205,
+    IDC_VIBRATION_OFF = 1206,
+    IDC_QUIT_YES = 1207,
+    IDC_QUIT_NO = 1208,
+    IDC_ACTIVATION_OK = 1209,
+};
+
+// Editors opened by OpenEditorForSlot, in its numbering.
+enum EditorIndex : int { kEditorCurve = 0, kEditorMapping = 1, kEditorTriggers = 2, kEditorMacros = 3,
+                         kEditorGeneral = 4, kEditorCount = 5 };
+
+inline constexpr char kNormalBackground[] = "main\\Nsbackg.jpg";
+inline constexpr char kQuitQuestionPicture[] = "main\\QuitMain.png";
+inline constexpr char kActivationSuccessPicture[] = "main\\writesucess.png";
+inline constexpr char kActivationFailurePicture[] = "main\\writefailed.png";
+inline constexpr std::chrono::milliseconds kVersionTimerPeriod{10};  // timer 1111
+
+struct MainScreenOptions {
+    QString resource_folder;        // pictures: resource_folder + "res/" + language + name
+    QString data_folder;            // profile folders (MyProFile/ ...)
+    QStringList arguments;          // for --language
+    QString web_site;
+    std::chrono::milliseconds read_timeout{1000};
+    CommandProtocol::Pause pause;   // empty: real sleeps
+    std::function<std::unique_ptr<FirmwareCheck>()> firmware_check;  // empty: none configured
+};
+
+class CqorinDlg : public QDialog {
+    Q_OBJECT
+public:
+    // Creates a child screen laid over the main screen; null while that screen does not exist.
+    using ScreenFactory = std::function<QWidget*(CqorinDlg&)>;
+
+    CqorinDlg(DeviceBus& bus, MainScreenOptions options, QWidget* parent = nullptr);
+    ~CqorinDlg() override;
+
+    // Shared state.
+    [[nodiscard]] MainScreenModel& model() { return model_; }
+    [[nodiscard]] MainScreenState& state() { return model_.state(); }
+    [[nodiscard]] ControllerImage& image() { return image_; }
+    [[nodiscard]] CommandProtocol& protocol() { return protocol_; }
+    [[nodiscard]] ControllerPresence& presence() { return presence_; }
+    [[nodiscard]] const QString& program_folder() const { return program_folder_; }
+    [[nodiscard]] const QString& data_folder() const { return options_.data_folder; }
+    [[nodiscard]] const ScreenContext& screen_context() const { return screen_->context(); }
+    [[nodiscard]] SkinScreen& screen() { return *screen_; }
+    [[nodiscard]] QWidget* Control(int id) const { return screen_->Control(id); }
+
+    // Operations every screen uses.
+    void HideMainControls();
+    void ShowMainControls();
+    void ShowSlotSelection(int n);
+    void DeriveSlotSwitches(int slot);
+    void RefreshSwitchButtons();
+    void OpenEditorForSlot(int n);
+
+    // Where later screens plug in: editors by OpenEditorForSlot number, others by the id of the
+    // control that opens them (1000..1004, 1142).
+    void SetEditorFactory(int editor, ScreenFactory factory);
+    void SetScreenFactory(int control_id, ScreenFactory factory);
+    [[nodiscard]] int last_requested_editor() const { return last_requested_editor_; }
+    [[nodiscard]] int last_requested_screen() const { return last_requested_screen_; }
+
+    // The greeting (gone after Enter) and the controller-not-detected window.
+    [[nodiscard]] InitializationInterface* startup_window() const;
+    [[nodiscard]] InitializationInterface* not_detected_window() const;
+
+    // A click on control id (also what the buttons call).
+    void OnCommand(int id);
+    // One tick of timer 1111.
+    void OnVersionTimer();
+    [[nodiscard]] bool version_timer_running() const { return version_timer_.isActive(); }
+
+signals:
+    // After the window has painted for the first time.
+    void firstPainted();
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void PlaceWindow();
+    void CreateControls();
+    void ApplyImageRead(bool read_ok, bool derive_all_slots);
+    void ShowProfileName();
+    void OnDeviceChange(const DeviceChangeEvent& event);
+    void ChooseSlot(int slot);
+    void OpenEditorFromMain(SlotEditor editor);
+    void CreateEditor(int n);
+    void OpenScreen(int control_id);
+    void AskQuit();
+    void AnswerQuit(bool yes);
+    void Activate();
+    void DismissActivationResult();
+    void ShowNormalBackground();
+    void SetOverlayControlsVisible(bool quit, bool ok);
+    [[nodiscard]] CHoverButton* Button(int id) const;
+
+    MainScreenOptions options_;
+    QString program_folder_;
+    ControllerImage image_;
+    CommandProtocol protocol_;
+    ControllerPresence presence_;
+    MainScreenModel model_;
+    SkinScreen* screen_ = nullptr;
+    CMyStatic* name_label_ = nullptr;
+    DeviceChangeSubscription device_subscription_;
+    QPointer<InitializationInterface> startup_window_;
+    QPointer<InitializationInterface> not_detected_window_;
+    std::array<QPointer<QWidget>, kEditorCount> editors_;
+    std::array<ScreenFactory, kEditorCount> editor_factories_;
+    std::map<int, ScreenFactory> screen_factories_;
+    int last_requested_editor_ = -1;
+    int last_requested_screen_ = 0;
+    QTimer version_timer_;
+    bool painted_ = false;
+};
+
+}  // namespace halvex

@@ -1,0 +1,195 @@
+#include "app/startup_screen.h"
+
+#include <QPainter>
+
+#include "app/localized_texts.h"
+#include "app/main_screen.h"
+#include "app/startup_screen_model.h"
+#include "controller/command_sequences.h"
+#include "controller/controller_presence.h"
+#include "ui/fonts.h"
+#include "ui/hover_button.h"
+
+namespace halvex {
+namespace {
+
+constexpr QRect kEnterRect{1214, 664, 38, 35};
+constexpr QRect kQuitRect{612, 420, 125, 36};
+// Centred under Quit, clear of the pictures' own wording.
+constexpr QRect kNoticeRect{340, 480, 600, 40};
+constexpr int kNoticePixelSize = 22;
+constexpr char kNoticeTemplateText[] = "New firmware available!";
+
+}  // namespace
+
+InitializationInterface::InitializationInterface(CqorinDlg& main, Role role, std::unique_ptr<FirmwareCheck> check)
+    : SkinScreen(main.screen_context(), &main), main_(main), role_(role), check_(std::move(check))
+{
+    AddButton(IDC_ENTER, QString::fromLatin1(kEnterPicture), kEnterRect, tr("Enter"))->hide();
+    (void)AddButton(IDC_QUIT, QString::fromLatin1(kStartupQuitPicture), kQuitRect, tr("Quit"));
+
+    notice_ = new QLabel(QString::fromLatin1(kNoticeTemplateText), this);
+    notice_->setGeometry(kNoticeRect);
+    notice_->setAlignment(Qt::AlignCenter);
+    notice_->setAttribute(Qt::WA_TranslucentBackground);
+    QPalette palette = notice_->palette();
+    palette.setColor(QPalette::WindowText, Qt::white);
+    notice_->setPalette(palette);
+    QFont font(QString::fromLatin1(kTextFace));
+    font.setPixelSize(kNoticePixelSize);
+    font.setBold(true);
+    notice_->setFont(font);
+    if (const auto texts = TextsFor(context().localisation.language)) {
+        notice_->setText(QString::fromUtf16(texts->firmware_notice.data(),
+                                            static_cast<qsizetype>(texts->firmware_notice.size())));
+    }
+    notice_->hide();
+    RegisterControl(IDC_FIRMWARE_NOTICE, notice_);
+
+    device_notification_ = main_.presence().RegisterForDeviceChanges(
+        DeviceChangeOrder::OtherScreen, [this](const DeviceChangeEvent& e) { OnDeviceChange(e); });
+    main_.HideMainControls();
+    LoadPictures();
+
+    connect(&timer2_, &QTimer::timeout, this, &InitializationInterface::OnVisibilityTimer);
+    connect(&timer3_, &QTimer::timeout, this, &InitializationInterface::OnVersionTimer);
+    timer2_.start(kVisibilityTimerPeriod);
+    timer3_.start(kVersionReadPeriod);
+    if (check_) check_->Start();
+}
+
+InitializationInterface::~InitializationInterface()
+{
+    StopFirmwareCheck();
+}
+
+void InitializationInterface::LoadPictures()
+{
+    static_cast<CHoverButton*>(Control(IDC_ENTER))->SetPicture(LoadPicture(QString::fromLatin1(kEnterPicture)));
+    SetBackground(QString::fromLatin1(kStartupBackground));
+    static_cast<CHoverButton*>(Control(IDC_QUIT))->SetPicture(LoadPicture(QString::fromLatin1(kStartupQuitPicture)));
+    not_detected_ = LoadPicture(QString::fromLatin1(kNotDetectedPicture));
+}
+
+bool InitializationInterface::device_open() const { return main_.presence().device_open(); }
+
+void InitializationInterface::PaintScreen(QPainter& painter)
+{
+    if (!device_open()) not_detected_.draw(painter, rect());
+}
+
+void InitializationInterface::OnVisibilityTimer()
+{
+    StartupInputs in;
+    in.device_present = device_open();
+    in.startup_done = main_.state().startup_done;
+    in.controller_version_known = controller_version_known_;
+    in.controller_version = controller_version_;
+    if (check_) {
+        in.server_version_known = check_->server_version_known();
+        in.server_version = check_->server_version();
+    }
+    const StartupVisibility visible = DecideStartupVisibility(in);
+    Control(IDC_ENTER)->setVisible(visible.enter);
+    Control(IDC_QUIT)->setVisible(visible.quit);
+    if (visible.notice) notice_->setVisible(*visible.notice);
+}
+
+void InitializationInterface::OnVersionTimer()
+{
+    if (main_.state().startup_done) {
+        timer3_.stop();
+        return;
+    }
+    if (main_.presence().update_mode()) {
+        bool read_ok = false;
+        const QString version = main_.protocol().QueryUpdateModeVersion(&read_ok);
+        if (read_ok) {
+            controller_version_ = version;
+            controller_version_known_ = true;
+        }
+        return;  // keeps asking while the boot loader is there
+    }
+    if (!controller_version_.isEmpty()) return;
+    QString version;
+    (void)CommandSequences(main_.protocol()).ReadVersion(version, VersionReadMode::kAlways);
+    if (version.isEmpty()) return;
+    controller_version_ = version;
+    controller_version_known_ = true;
+    timer3_.stop();
+}
+
+void InitializationInterface::OnCommand(int id)
+{
+    if (id == IDC_ENTER) {
+        Enter();
+    } else if (id == IDC_QUIT) {
+        Quit();
+    }
+}
+
+void InitializationInterface::Enter()
+{
+    const bool update_mode = main_.presence().update_mode();
+    if (!update_mode) main_.ShowMainControls();
+    Control(IDC_ENTER)->hide();
+    timer2_.stop();
+    main_.state().startup_done = true;
+    StopFirmwareCheck();
+    StreamOff();
+    if (update_mode) main_.OpenEditorForSlot(kEditorGeneral);
+    hide();
+    deleteLater();
+}
+
+void InitializationInterface::Quit()
+{
+    main_.state().startup_done = true;
+    StopFirmwareCheck();
+    StreamOff();
+    hide();
+    main_.done(QDialog::Rejected);
+}
+
+void InitializationInterface::StopFirmwareCheck()
+{
+    // Never waits: a check still talking to the server is abandoned and ends on its own.
+    if (check_) check_->Stop();
+}
+
+void InitializationInterface::StreamOff()
+{
+    (void)CommandSequences(main_.protocol()).StreamOff();
+}
+
+void InitializationInterface::OnDeviceChange(const DeviceChangeEvent& event)
+{
+    const bool done = main_.state().startup_done;
+    if (done && main_.presence().update_mode()) return;
+    if (event.change == DeviceChange::Arrival) {
+        if (!device_open()) return;
+        update();
+        if (!done) {
+            // Read the version again: it may be another pad, or the same one after an update.
+            controller_version_.clear();
+            controller_version_known_ = false;
+            timer3_.start(kVersionReadPeriod);
+        } else if (role_ == Role::NotDetected) {
+            hide();
+            if (main_.state().main_controls_visible) main_.ShowMainControls();
+        }
+        return;
+    }
+    pictures().Clear();
+    LoadPictures();
+    if (device_open()) return;
+    update();
+    if (done && role_ == Role::NotDetected) {
+        show();
+        raise();
+        main_.HideMainControls();
+    }
+    timer3_.stop();
+}
+
+}  // namespace halvex

@@ -1,0 +1,503 @@
+// The main screen and the start-up screen on the offscreen platform with the simulated bus: start
+// with and without a pad, plugging, update mode, activation outcomes, the quit flow, the back-button
+// switches, the swallowed keys and the version timer.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QImage>
+#include <QKeyEvent>
+#include <QTemporaryDir>
+
+#include "app/main_screen.h"
+#include "app/startup_screen.h"
+#include "controller/trace_helpers.h"
+#include "sim/simulated_controller.h"
+#include "sim/simulated_device_bus.h"
+#include "ui/hover_button.h"
+#include "ui/my_static.h"
+#include "ui/ui_test_support.h"
+
+namespace halvex {
+namespace {
+
+using halvex::testing::ParseTrace;
+using halvex::testing::SentCommands;
+
+// Flat colours of the test picture set, far enough apart to tell by one pixel.
+const QColor kNormalColour(90, 90, 90);
+const QColor kDimmedColour(20, 20, 20);
+const QColor kSuccessColour(0, 200, 0);
+const QColor kFailureColour(200, 0, 0);
+const QColor kQuitColour(0, 0, 200);
+const QColor kStartupColour(200, 200, 0);
+const QColor kNotDetectedColour(200, 0, 200);
+
+// A point of the screen no control covers.
+constexpr QPoint kFreePoint{640, 90};
+
+constexpr std::size_t kNamesOffset = offsetof(GeneralBlock, profile_names);
+
+bool Near(const QColor& a, const QColor& b)
+{
+    constexpr int kTolerance = 12;  // the JPEG pictures are not exact
+    return std::abs(a.red() - b.red()) <= kTolerance && std::abs(a.green() - b.green()) <= kTolerance &&
+           std::abs(a.blue() - b.blue()) <= kTolerance;
+}
+
+void WritePicture(const QString& path, const QColor& colour, bool alpha)
+{
+    QImage image(16, 16, alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    image.fill(colour);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+    ASSERT_TRUE(image.save(path, path.endsWith(u".jpg") ? "JPG" : "PNG", 100)) << path.toStdString();
+}
+
+std::shared_ptr<SimulatedController> Pad(const std::vector<std::string>& names = {})
+{
+    SimulatorState state = SimulatorState::Factory();
+    for (std::size_t s = 0; s < names.size(); ++s) {
+        std::copy(names[s].begin(), names[s].end(), state.blocks[0].begin() + kNamesOffset + s * kProfileNameSize);
+    }
+    auto pad = SimulatedController::Create(state);
+    pad->SetTraceCapture(true);
+    return pad;
+}
+
+// A firmware check that knows the server's version at once.
+class KnownVersionCheck final : public FirmwareCheck {
+public:
+    explicit KnownVersionCheck(QString version) : version_(std::move(version)) {}
+    void Start() override { Publish(version_); Finish(); }
+    void Stop() override {}
+
+private:
+    QString version_;
+};
+
+class MainScreenTest : public ::testing::Test {
+protected:
+    MainScreenTest()
+    {
+        (void)test::App();
+        const QString english = res_.path() + QStringLiteral("/res/English/");
+        WritePicture(english + "main/nsbackg.jpg", kNormalColour, false);
+        WritePicture(english + "main/mainbkgmask.jpg", kDimmedColour, false);
+        WritePicture(english + "main/writesucess.png", kSuccessColour, true);
+        WritePicture(english + "main/writefailed.png", kFailureColour, true);
+        WritePicture(english + "main/quitmain.png", kQuitColour, true);
+        WritePicture(english + "init/initbackg.jpg", kStartupColour, false);
+        WritePicture(english + "init/notdetected.png", kNotDetectedColour, true);
+    }
+
+    void Start(std::function<std::unique_ptr<FirmwareCheck>()> check = {}, int language = 0)
+    {
+        MainScreenOptions options;
+        options.resource_folder = res_.path();
+        options.data_folder = data_.path();
+        options.arguments = {QStringLiteral("test"), QStringLiteral("--language"), QString::number(language)};
+        options.web_site = QStringLiteral("https://example.invalid/");
+        options.pause = [](std::chrono::milliseconds) {};
+        options.firmware_check = std::move(check);
+        dlg = std::make_unique<CqorinDlg>(bus, options);
+        dlg->show();
+    }
+
+    void Plug(std::shared_ptr<SimulatedController> p)
+    {
+        pad = std::move(p);
+        bus.AttachController(pad);
+    }
+
+    // The greeting after the pad answered: versions read, Enter clicked.
+    void EnterMainScreen()
+    {
+        dlg->OnVersionTimer();
+        dlg->startup_window()->OnVersionTimer();
+        dlg->startup_window()->OnVisibilityTimer();
+        ASSERT_TRUE(Visible(*dlg->startup_window(), IDC_ENTER));
+        Click(*dlg->startup_window(), IDC_ENTER);
+    }
+
+    static void Click(SkinScreen& screen, int id)
+    {
+        static_cast<QAbstractButton*>(screen.Control(id))->click();
+        QCoreApplication::processEvents();
+    }
+    void Click(int id) { Click(dlg->screen(), id); }
+    static bool Visible(SkinScreen& screen, int id) { return screen.Control(id)->isVisibleTo(&screen); }
+    bool Visible(int id) { return Visible(dlg->screen(), id); }
+    bool Active(int id) { return static_cast<CHoverButton*>(dlg->Control(id))->state().active; }
+
+    // Which of the main screen's controls can be seen.
+    std::vector<int> VisibleMainControls()
+    {
+        std::vector<int> ids;
+        for (int id : {IDC_EXIT, IDC_CONTROLLER_PROFILES, IDC_ACTIVATE, IDC_SLOT_1, IDC_PROFILE_NAME, IDC_WEB_SITE,
+                       IDC_SHORTCUTS_ON, IDC_QUIT_YES, IDC_QUIT_NO, IDC_ACTIVATION_OK}) {
+            if (Visible(id)) ids.push_back(id);
+        }
+        return ids;
+    }
+    const std::vector<int> kNormalSet = {IDC_EXIT, IDC_CONTROLLER_PROFILES, IDC_ACTIVATE, IDC_SLOT_1,
+                                         IDC_PROFILE_NAME, IDC_WEB_SITE, IDC_SHORTCUTS_ON};
+
+    QColor ScreenPixel() { return test::Render(dlg->screen()).pixelColor(kFreePoint); }
+    QColor WindowPixel() { return test::Render(*dlg).pixelColor(kFreePoint); }
+    QString Label() { return static_cast<CMyStatic*>(dlg->Control(IDC_PROFILE_NAME))->text(); }
+    std::vector<QString> Names()
+    {
+        std::vector<QString> n;
+        for (int s = 0; s < kSlotCount; ++s) n.push_back(dlg->image().GetProfileName(s));
+        return n;
+    }
+    std::array<uint8_t, kSlotCount> BackBytes()
+    {
+        const auto& map = dlg->image().GetProfile(dlg->image().active_slot()).button_map;
+        return {map[26], map[27], map[28], map[29]};
+    }
+
+    QTemporaryDir res_;
+    QTemporaryDir data_;
+    SimulatedDeviceBus bus;
+    std::shared_ptr<SimulatedController> pad;
+    std::unique_ptr<CqorinDlg> dlg;
+};
+
+const std::vector<QString> kDefaultNames = {"Default0", "Default1", "Default2", "Default3"};
+
+TEST_F(MainScreenTest, StartWithoutPadShowsDefaultNamesAndTheNotDetectedPictureWithQuitOnly)
+{
+    Start();
+    EXPECT_EQ(Names(), kDefaultNames);
+    EXPECT_EQ(Label(), "Default0");
+    auto& greeting = *dlg->startup_window();
+    greeting.OnVisibilityTimer();
+    EXPECT_TRUE(greeting.isVisible());
+    EXPECT_FALSE(Visible(greeting, IDC_ENTER));
+    EXPECT_TRUE(Visible(greeting, IDC_QUIT));
+    EXPECT_FALSE(Visible(greeting, IDC_FIRMWARE_NOTICE));
+    EXPECT_TRUE(VisibleMainControls().empty());
+    EXPECT_TRUE(Near(WindowPixel(), kNotDetectedColour)) << WindowPixel().name().toStdString();
+    EXPECT_FALSE(dlg->not_detected_window()->isVisible());
+}
+
+TEST_F(MainScreenTest, PluggingInAfterAStartWithoutPadRefreshesNamesAndOffersEnter)
+{
+    Start();
+    Plug(Pad({"Race", "", "Drift"}));
+    EXPECT_EQ(Names(), (std::vector<QString>{"Race", "Default1", "Drift", "Default3"}));
+    EXPECT_EQ(Label(), "Race");
+    EXPECT_EQ(dlg->model().current_profile_path(), data_.path() + "/MyProFile/Race.zlvs");
+    auto& greeting = *dlg->startup_window();
+    EXPECT_TRUE(greeting.version_timer_running());
+    greeting.OnVersionTimer();
+    EXPECT_EQ(greeting.controller_version(), "1.52");
+    EXPECT_FALSE(greeting.version_timer_running());
+    greeting.OnVisibilityTimer();
+    EXPECT_TRUE(Visible(greeting, IDC_ENTER));
+    EXPECT_FALSE(Visible(greeting, IDC_QUIT));
+    EXPECT_TRUE(Near(WindowPixel(), kStartupColour)) << WindowPixel().name().toStdString();
+    Click(greeting, IDC_ENTER);
+    EXPECT_TRUE(dlg->state().startup_done);
+    EXPECT_EQ(VisibleMainControls(), kNormalSet);
+    EXPECT_TRUE(Near(WindowPixel(), kNormalColour));
+}
+
+TEST_F(MainScreenTest, StartInUpdateModeLeadsFromEnterToTheGeneralSettingsScreen)
+{
+    auto boot = Pad({"Race"});
+    boot->EnterBootLoader();
+    Plug(boot);
+    QWidget* general = nullptr;
+    Start();
+    dlg->SetEditorFactory(kEditorGeneral, [&general](CqorinDlg&) { return general = new QWidget; });
+    EXPECT_TRUE(dlg->presence().update_mode());
+    EXPECT_EQ(Names(), kDefaultNames);
+    auto& greeting = *dlg->startup_window();
+    greeting.OnVersionTimer();
+    EXPECT_TRUE(greeting.controller_version_known());
+    EXPECT_TRUE(greeting.version_timer_running());  // the boot loader is asked again and again
+    greeting.OnVisibilityTimer();
+    ASSERT_TRUE(Visible(greeting, IDC_ENTER));
+    Click(greeting, IDC_ENTER);
+    EXPECT_EQ(dlg->last_requested_editor(), kEditorGeneral);
+    ASSERT_NE(general, nullptr);
+    EXPECT_TRUE(general->isVisible());
+    EXPECT_FALSE(dlg->state().main_controls_visible);
+    EXPECT_TRUE(VisibleMainControls().empty());
+}
+
+TEST_F(MainScreenTest, UnplugAfterStartUpShowsNotDetectedOverEverythingAndReplugRestoresTheMainControls)
+{
+    Plug(Pad({"Race"}));
+    Start();
+    EnterMainScreen();
+    ASSERT_EQ(VisibleMainControls(), kNormalSet);
+
+    pad->Unplug();
+    bus.DeliverPendingChanges();
+    auto& not_detected = *dlg->not_detected_window();
+    EXPECT_TRUE(not_detected.isVisible());
+    not_detected.OnVisibilityTimer();
+    EXPECT_FALSE(Visible(not_detected, IDC_ENTER));
+    EXPECT_TRUE(Visible(not_detected, IDC_QUIT));
+    EXPECT_TRUE(VisibleMainControls().empty());
+    EXPECT_TRUE(Near(WindowPixel(), kNotDetectedColour)) << WindowPixel().name().toStdString();
+
+    pad->SetState([] {
+        SimulatorState s = SimulatorState::Factory();
+        const std::string name = "Rally";
+        std::copy(name.begin(), name.end(), s.blocks[0].begin() + kNamesOffset);
+        return s;
+    }());
+    pad->Plug();
+    bus.DeliverPendingChanges();
+    EXPECT_FALSE(not_detected.isVisible());
+    EXPECT_EQ(VisibleMainControls(), kNormalSet);
+    EXPECT_EQ(Label(), "Rally");  // the image was read again
+    not_detected.OnVisibilityTimer();
+    EXPECT_FALSE(Visible(not_detected, IDC_QUIT));
+}
+
+TEST_F(MainScreenTest, QuitFromTheNotDetectedWindowEndsTheProgram)
+{
+    Plug(Pad());
+    Start();
+    EnterMainScreen();
+    pad->Unplug();
+    bus.DeliverPendingChanges();
+    Click(*dlg->not_detected_window(), IDC_QUIT);
+    EXPECT_FALSE(dlg->isVisible());
+    EXPECT_EQ(dlg->result(), QDialog::Rejected);
+}
+
+struct ActivationCase {
+    const char* name;
+    const char* faults;  // nullptr: no pad at all
+    bool success;
+};
+
+void PrintTo(const ActivationCase& c, std::ostream* os) { *os << c.name; }
+
+class ActivationTest : public MainScreenTest, public ::testing::WithParamInterface<ActivationCase> {};
+
+TEST_P(ActivationTest, ShowsTheOutcomePictureWithOnlyOkThenReturns)
+{
+    const ActivationCase& c = GetParam();
+    Plug(Pad({"Race"}));
+    Start();
+    EnterMainScreen();
+    if (c.faults == nullptr) {
+        pad->Unplug();
+        bus.DeliverPendingChanges();
+    } else {
+        auto parsed = SimFaults::Parse(c.faults);
+        ASSERT_TRUE(parsed.faults) << parsed.error;
+        pad->SetFaults(*parsed.faults);
+    }
+    dlg->OnCommand(IDC_ACTIVATE);  // the button itself, unless the pad is gone and it is covered
+    EXPECT_TRUE(dlg->state().activation_result_shown);
+    EXPECT_EQ(VisibleMainControls(), std::vector<int>{IDC_ACTIVATION_OK});
+    EXPECT_TRUE(Near(ScreenPixel(), c.success ? kSuccessColour : kFailureColour)) << ScreenPixel().name().toStdString();
+    EXPECT_FALSE(dlg->state().image_read_ok);
+
+    dlg->HideMainControls();
+    dlg->ShowMainControls();  // a closing child screen must not bring the normal controls back
+    EXPECT_EQ(VisibleMainControls(), std::vector<int>{IDC_ACTIVATION_OK});
+
+    Click(IDC_ACTIVATION_OK);
+    EXPECT_FALSE(dlg->state().activation_result_shown);
+    EXPECT_EQ(VisibleMainControls(), kNormalSet);
+    EXPECT_TRUE(Near(ScreenPixel(), kNormalColour));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outcomes, ActivationTest,
+    ::testing::Values(ActivationCase{"Success", "", true},
+                      ActivationCase{"NoController", nullptr, false},
+                      ActivationCase{"SessionOpenNotAnswered", "no-reply:71", false},
+                      ActivationCase{"BlockFailsFiveTimes", "reject-write:2", false},
+                      ActivationCase{"CommitNotAnswered", "no-reply:7c", false},
+                      ActivationCase{"SensitivityNotAcknowledged", "sens-nak:3", false}),
+    [](const ::testing::TestParamInfo<ActivationCase>& info) { return std::string(info.param.name); });
+
+TEST_F(MainScreenTest, QuitQuestionNoReturnsAndYesClosesTheSessionAndTheDevice)
+{
+    Plug(Pad());
+    Start();
+    EnterMainScreen();
+    Click(IDC_EXIT);
+    EXPECT_TRUE(dlg->state().quit_confirm_shown);
+    EXPECT_EQ(VisibleMainControls(), (std::vector<int>{IDC_QUIT_YES, IDC_QUIT_NO}));
+    EXPECT_TRUE(Near(ScreenPixel(), kQuitColour));
+    Click(IDC_QUIT_NO);
+    EXPECT_FALSE(dlg->state().quit_confirm_shown);
+    EXPECT_EQ(VisibleMainControls(), kNormalSet);
+    EXPECT_TRUE(Near(ScreenPixel(), kNormalColour));
+
+    Click(IDC_EXIT);
+    (void)pad->TakeTrace();
+    Click(IDC_QUIT_YES);
+    const auto sent = SentCommands(ParseTrace(pad->TakeTrace()));
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].code, SESSION_CLOSE);
+    EXPECT_FALSE(dlg->presence().device_open());
+    EXPECT_EQ(dlg->presence().game_controller_count(), 0);
+    EXPECT_EQ(dlg->result(), QDialog::Accepted);
+    EXPECT_FALSE(dlg->isVisible());
+}
+
+TEST_F(MainScreenTest, WindowManagerCloseEndsAtOnceWithoutQuestionOrSessionClose)
+{
+    Plug(Pad());
+    Start();
+    EnterMainScreen();
+    (void)pad->TakeTrace();
+    dlg->close();
+    EXPECT_FALSE(dlg->isVisible());
+    EXPECT_EQ(dlg->result(), QDialog::Rejected);
+    EXPECT_FALSE(dlg->state().quit_confirm_shown);
+    EXPECT_TRUE(pad->TakeTrace().empty());
+}
+
+struct SwitchCase {
+    int button;
+    bool shortcuts_before;
+    std::array<uint8_t, kSlotCount> bytes_after;
+    int active_button;  // the one of the pair drawn selected afterwards
+};
+
+TEST_F(MainScreenTest, BackButtonSwitchesWriteTheirBytesIntoTheActiveRecord)
+{
+    Plug(Pad());
+    Start();
+    EnterMainScreen();
+    Click(IDC_SLOT_1 + 2);
+    const SwitchCase cases[] = {
+        {IDC_SHORTCUTS_ON, true, {9, 8, 11, 10}, IDC_SHORTCUTS_ON},
+        {IDC_MACRO_ON, true, {30, 30, 30, 30}, IDC_MACRO_ON},
+        {IDC_MACRO_OFF, true, {31, 31, 31, 31}, IDC_MACRO_OFF},
+        {IDC_SHORTCUTS_OFF, true, {32, 32, 32, 32}, IDC_SHORTCUTS_OFF},
+        // With the shortcuts off the macro pair only changes its look.
+        {IDC_MACRO_ON, false, {32, 32, 32, 32}, IDC_MACRO_ON},
+    };
+    for (const SwitchCase& c : cases) {
+        SCOPED_TRACE(c.button);
+        EXPECT_EQ(dlg->state().shortcuts_on[2] == 1, c.shortcuts_before);
+        Click(c.button);
+        EXPECT_EQ(BackBytes(), c.bytes_after);
+        EXPECT_TRUE(Active(c.active_button));
+        const int other = c.active_button % 2 == 1 ? c.active_button + 1 : c.active_button - 1;
+        EXPECT_FALSE(Active(other));
+    }
+    for (int s : {0, 1, 3}) {
+        const auto& map = dlg->image().GetProfile(s).button_map;
+        EXPECT_NE(map[26], 32) << "slot " << s << " must be untouched";
+    }
+}
+
+TEST_F(MainScreenTest, LightingAndVibrationPairsFollowTheirSwitch)
+{
+    Start();
+    Click(IDC_LIGHTING_OFF);
+    Click(IDC_VIBRATION_OFF);
+    EXPECT_EQ(dlg->state().lighting_on, 0);
+    EXPECT_EQ(dlg->state().vibration_on, 0);
+    EXPECT_TRUE(Active(IDC_LIGHTING_OFF) && !Active(IDC_LIGHTING_ON));
+    EXPECT_TRUE(Active(IDC_VIBRATION_OFF) && !Active(IDC_VIBRATION_ON));
+    Click(IDC_LIGHTING_ON);
+    EXPECT_TRUE(Active(IDC_LIGHTING_ON) && !Active(IDC_LIGHTING_OFF));
+}
+
+TEST_F(MainScreenTest, ChoosingASlotFollowsItsNameAndReopensItsEditor)
+{
+    Plug(Pad({"Race", "", "Drift"}));
+    Start();
+    EnterMainScreen();
+    Click(IDC_SLOT_1 + 2);
+    EXPECT_EQ(dlg->image().active_slot(), 2);
+    EXPECT_EQ(Label(), "Drift");
+    EXPECT_TRUE(Active(IDC_SLOT_1 + 2));
+    EXPECT_FALSE(Active(IDC_SLOT_1));
+    Click(IDC_MAPPING);
+    EXPECT_EQ(dlg->state().slot_editor[2], SlotEditor::Mapping);
+    EXPECT_EQ(VisibleMainControls(), kNormalSet);  // no mapping screen yet: nothing changes
+    Click(IDC_SLOT_1);
+    EXPECT_EQ(dlg->last_requested_editor(), kEditorMapping);  // remembered for slot 2 only
+    dlg->SetEditorFactory(kEditorMapping, [](CqorinDlg&) { return new QWidget; });
+    Click(IDC_SLOT_1 + 2);
+    EXPECT_FALSE(dlg->state().main_controls_visible);
+}
+
+TEST_F(MainScreenTest, SwitchesChangedMessageRedrawsThePairs)
+{
+    Start();
+    dlg->state().shortcuts_on[0] = 0;
+    dlg->state().macro_on[0] = 0;
+    EXPECT_TRUE(SendMessage(dlg.get(), WM_SWITCHES_CHANGED));
+    EXPECT_TRUE(Active(IDC_SHORTCUTS_OFF));
+    EXPECT_TRUE(Active(IDC_MACRO_OFF));
+}
+
+TEST_F(MainScreenTest, EnterEscapeAndSpaceAreSwallowed)
+{
+    Plug(Pad());
+    Start();
+    EnterMainScreen();
+    auto* exit = dlg->Control(IDC_EXIT);
+    exit->setFocus();
+    for (int key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape, Qt::Key_Space}) {
+        SCOPED_TRACE(key);
+        for (QWidget* target : {static_cast<QWidget*>(dlg.get()), exit}) {
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+            QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+            QCoreApplication::sendEvent(target, &press);
+            QCoreApplication::sendEvent(target, &release);
+        }
+        EXPECT_TRUE(dlg->isVisible());
+        EXPECT_FALSE(dlg->state().quit_confirm_shown);
+    }
+}
+
+TEST_F(MainScreenTest, VersionTimerStopsOnceTheVersionIsRead)
+{
+    Start();
+    EXPECT_TRUE(dlg->version_timer_running());
+    dlg->OnVersionTimer();  // no pad: keeps trying
+    EXPECT_TRUE(dlg->version_timer_running());
+    EXPECT_TRUE(dlg->state().firmware_version.isEmpty());
+    Plug(Pad());
+    dlg->OnVersionTimer();
+    EXPECT_EQ(dlg->state().firmware_version, "1.52");
+    EXPECT_FALSE(dlg->version_timer_running());
+}
+
+struct NoticeCase {
+    const char* server_version;
+    bool shown;
+};
+
+TEST_F(MainScreenTest, FirmwareNoticeShowsOnlyForANewerServerVersionInTheUsersLanguage)
+{
+    for (const NoticeCase c : {NoticeCase{"1.52", false}, NoticeCase{"1.60", true}}) {
+        SCOPED_TRACE(c.server_version);
+        dlg.reset();
+        Plug(Pad());
+        Start([&c] { return std::make_unique<KnownVersionCheck>(QString::fromLatin1(c.server_version)); }, 2);
+        auto& greeting = *dlg->startup_window();
+        greeting.OnVersionTimer();
+        greeting.OnVisibilityTimer();
+        EXPECT_EQ(Visible(greeting, IDC_FIRMWARE_NOTICE), c.shown);
+        EXPECT_EQ(greeting.firmware_notice_text(), QStringLiteral("Neue Firmware verfügbar!"));
+        pad->Unplug();
+        bus.DeliverPendingChanges();
+    }
+}
+
+}  // namespace
+}  // namespace halvex

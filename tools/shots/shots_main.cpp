@@ -1,0 +1,155 @@
+// halvex-shots: renders the screens of the tool offscreen, without a pad (a simulated one stands in
+// where a pad is needed), in one or every language, to PNG files for the README and for review.
+#include <cstdio>
+#include <functional>
+#include <memory>
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QImage>
+
+#include "app/language.h"
+#include "app/main_screen.h"
+#include "app/resource_folder.h"
+#include "app/startup_screen.h"
+#include "sim/simulated_controller.h"
+#include "sim/simulated_device_bus.h"
+
+namespace {
+
+using namespace halvex;
+
+constexpr int kAllLanguages = -1;
+constexpr int kUsageExit = 2;
+
+// Slot names of the pad in the pictures; the fourth is left empty and shows its default name.
+const char* const kShotNames[] = {"Racing", "Shooter", "Zelvo Arena"};
+
+std::shared_ptr<SimulatedController> ShotPad(const char* faults = "")
+{
+    SimulatorState state = SimulatorState::Factory();
+    std::size_t slot = 0;
+    for (const char* name : kShotNames) {
+        const QByteArray bytes(name);
+        std::copy(bytes.begin(), bytes.end(),
+                  state.blocks[0].begin() + offsetof(GeneralBlock, profile_names) + slot * kProfileNameSize);
+        ++slot;
+    }
+    auto pad = SimulatedController::Create(state);
+    auto parsed = SimFaults::Parse(faults);
+    if (parsed.faults) pad->SetFaults(*parsed.faults);
+    return pad;
+}
+
+class Shooter {
+public:
+    Shooter(QString out, QString resources) : out_(std::move(out)), resources_(std::move(resources)) {}
+
+    // One run of the main window on a bus with the given pad (or none); steps act, then save.
+    bool Run(int language, std::shared_ptr<SimulatedController> pad,
+             const std::function<void(CqorinDlg&, const std::function<void(const char*)>&)>& steps)
+    {
+        SimulatedDeviceBus bus;
+        if (pad) bus.AttachController(pad);
+        MainScreenOptions options;
+        options.resource_folder = resources_;
+        options.data_folder = QDir::tempPath() + QStringLiteral("/halvex-shots/");
+        options.arguments = {QStringLiteral("halvex-shots"), QStringLiteral("--language"), QString::number(language)};
+        options.pause = [](std::chrono::milliseconds) {};
+        CqorinDlg dialog(bus, options);
+        dialog.show();
+        QCoreApplication::processEvents();
+        bool ok = true;
+        const QString suffix = LanguageFolder(language).toLower().chopped(1);
+        steps(dialog, [&](const char* name) {
+            QCoreApplication::processEvents();
+            const QString path = QStringLiteral("%1/%2-%3.png").arg(out_, QString::fromLatin1(name), suffix);
+            if (!dialog.grab().toImage().convertToFormat(QImage::Format_RGB32).save(path)) {
+                std::fprintf(stderr, "halvex-shots: cannot write %s\n", qPrintable(path));
+                ok = false;
+            } else {
+                std::printf("%s\n", qPrintable(path));
+            }
+        });
+        dialog.done(QDialog::Rejected);
+        return ok;
+    }
+
+    bool AllScreens(int language)
+    {
+        bool ok = Run(language, nullptr, [](CqorinDlg& d, const auto& shot) {
+            d.startup_window()->OnVisibilityTimer();
+            shot("startup-no-pad");
+        });
+        ok &= Run(language, ShotPad(), [](CqorinDlg& d, const auto& shot) {
+            d.OnVersionTimer();
+            d.startup_window()->OnVersionTimer();
+            d.startup_window()->OnVisibilityTimer();
+            shot("startup-pad");
+            static_cast<QAbstractButton*>(d.startup_window()->Control(IDC_ENTER))->click();
+            QCoreApplication::processEvents();
+            const char* slots[] = {"main-slot1", "main-slot2", "main-slot3", "main-slot4"};
+            for (int s = kSlotCount - 1; s >= 0; --s) {
+                d.OnCommand(IDC_SLOT_1 + s);
+                shot(slots[s]);
+            }
+            d.OnCommand(IDC_ACTIVATE);
+            shot("activation-success");
+            d.OnCommand(IDC_ACTIVATION_OK);
+            d.OnCommand(IDC_EXIT);
+            shot("quit-question");
+        });
+        ok &= Run(language, ShotPad("reject-write:1"), [](CqorinDlg& d, const auto& shot) {
+            static_cast<QAbstractButton*>(d.startup_window()->Control(IDC_ENTER))->click();
+            QCoreApplication::processEvents();
+            d.OnCommand(IDC_ACTIVATE);
+            shot("activation-failure");
+        });
+        return ok;
+    }
+
+private:
+    QString out_;
+    QString resources_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Renders the screens of the Halvex tool to PNG files."));
+    parser.addHelpOption();
+    parser.addOption({QStringLiteral("language"), QStringLiteral("Language 0..10, or \"all\" (default 0)."),
+                      QStringLiteral("N"), QStringLiteral("0")});
+    parser.addOption({QStringLiteral("out"), QStringLiteral("Folder for the PNG files (default: shots)."),
+                      QStringLiteral("DIR"), QStringLiteral("shots")});
+    parser.addOption({QStringLiteral("res"), QStringLiteral("Folder holding res/ (default: the program's)."),
+                      QStringLiteral("DIR")});
+    parser.process(app);
+
+    int language = kAllLanguages;
+    if (parser.value(QStringLiteral("language")) != u"all") {
+        bool ok = false;
+        language = parser.value(QStringLiteral("language")).toInt(&ok);
+        if (!ok || language < 0 || language >= kLanguageCount) {
+            std::fprintf(stderr, "halvex-shots: --language takes 0..10 or all\n");
+            return kUsageExit;
+        }
+    }
+    const QString out = parser.value(QStringLiteral("out"));
+    if (!QDir().mkpath(out)) {
+        std::fprintf(stderr, "halvex-shots: cannot create %s\n", qPrintable(out));
+        return 1;
+    }
+    const QString resources = parser.isSet(QStringLiteral("res")) ? parser.value(QStringLiteral("res")) : ResourceFolder();
+    Shooter shooter(out, resources);
+    bool ok = true;
+    for (int l = 0; l < kLanguageCount; ++l) {
+        if (language == kAllLanguages || language == l) ok &= shooter.AllScreens(l);
+    }
+    return ok ? 0 : 1;
+}
