@@ -16,6 +16,7 @@ constexpr std::array kCommands = {
     Command{"profile encode", "IN.json OUT.zlvs", "write a profile file from JSON", RunProfileEncode},
     Command{"read", "", "read the controller image and print it as JSON", RunRead},
     Command{"version", "", "read and print the controller's firmware version", RunVersion},
+    Command{"fetch", "[--settings FILE] [--server HOST] [--port N] [--user NAME] [--password-file FILE] [--known-hosts FILE] REMOTE_PATH LOCAL_FILE", "fetch one file from the maker's SFTP server; prints the result code", RunFetch},
 };
 
 void PrintHelp(std::FILE* out) {
