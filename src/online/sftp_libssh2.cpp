@@ -139,8 +139,9 @@ public:
 
     // Steps up to the opened remote file; kSftpOk or the failure's code.
     [[nodiscard]] int Open(const std::string& remote_path) {
+        if (int rc = CreateSession(); rc != kSftpOk) return rc;
         if (int rc = Connect(); rc != kSftpOk) return rc;
-        if (int rc = StartSession(); rc != kSftpOk) return rc;
+        if (int rc = Handshake(); rc != kSftpOk) return rc;
         if (int rc = LogIn(); rc != kSftpOk) return rc;
         return OpenRemote(remote_path);
     }
@@ -257,19 +258,25 @@ private:
         return Fail(kSftpNoConnection, Where::kConnect, "] 连接失败!");
     }
 
-    [[nodiscard]] int StartSession() {
+    // The session and the trusted keys come first: without a readable known-hosts file there is
+    // no point in connecting.
+    [[nodiscard]] int CreateSession() {
         session_.Reset(libssh2_session_init_ex(nullptr, nullptr, nullptr, nullptr));
         if (!session_.get()) return Fail(kSftpNoConnection, Where::kSession, "] 建立SSH会话失败");
         libssh2_session_set_blocking(session_.get(), 0);
 
-        KnownHosts known(session_.get());
-        if (!known.Read(server_.known_hosts_file)) {
+        known_ = std::make_unique<KnownHosts>(session_.get());
+        if (!known_->Read(server_.known_hosts_file)) {
             return Fail(kSftpNoConnection, Where::kHostKey, "] known-hosts file unreadable");
         }
-        if (const std::string methods = known.KeyMethods(); !methods.empty()) {
+        if (const std::string methods = known_->KeyMethods(); !methods.empty()) {
             // Unknown names are ignored by libssh2; a failure leaves its own order in place.
             (void)libssh2_session_method_pref(session_.get(), LIBSSH2_METHOD_HOSTKEY, methods.c_str());
         }
+        return kSftpOk;
+    }
+
+    [[nodiscard]] int Handshake() {
         const auto [rc, stop] = Await([&] { return libssh2_session_handshake(session_.get(), socket_.get()); });
         if (stop != Stop::kNone) return Stopped(stop, kSftpNoConnection, Where::kHandshake);
         if (rc != 0) return Fail(kSftpNoConnection, Where::kHandshake, "] 建立SSH会话失败" + std::to_string(rc));
@@ -279,7 +286,7 @@ private:
         int type = LIBSSH2_HOSTKEY_TYPE_UNKNOWN;
         const char* key = libssh2_session_hostkey(session_.get(), &length, &type);
         // Checked before the user name or the password leaves this machine.
-        if (!key || !known.Matches(server_.host, server_.port, std::span(key, length), type)) {
+        if (!key || !known_->Matches(server_.host, server_.port, std::span(key, length), type)) {
             return Fail(kSftpNoConnection, Where::kHostKey, "] host key unknown or changed");
         }
         return kSftpOk;
@@ -329,6 +336,7 @@ private:
     // Destroyed bottom-up: remote file, SFTP subsystem, session, socket.
     UniqueSocket socket_;
     SessionHandle session_;
+    std::unique_ptr<KnownHosts> known_;
     SftpSubsystem sftp_;
     RemoteFile file_;
 };
