@@ -190,9 +190,9 @@ std::vector<FailureCase> FailureCases() {
         {"closed port", [](ServerSettings& s, const DevSftpServer&) { s.port = ClosedPort(); }, kVersion,
          kSftpNoConnection, ""},
         {"unknown host key",
-         [](ServerSettings& s, const DevSftpServer& d) {
-             s.known_hosts_file = (d.state() / "empty_known_hosts").string();
-             std::ofstream(s.known_hosts_file).flush();
+         [](ServerSettings& s, const DevSftpServer&) {
+             // The shipped placeholder: readable (a connection is made) but trusting nothing.
+             s.known_hosts_file = std::string(HALVEX_SOURCE_DIR) + "/packaging/known_hosts";
          },
          kVersion, kSftpNoConnection, "", true},
         {"changed host key",
