@@ -15,5 +15,6 @@ int RunRead(const GlobalOptions&, std::span<const std::string> args);
 int RunVersion(const GlobalOptions&, std::span<const std::string> args);
 int RunDevices(const GlobalOptions&, std::span<const std::string> args);
 int RunActivate(const GlobalOptions&, std::span<const std::string> args);
+int RunFetch(const GlobalOptions&, std::span<const std::string> args);
 
 }  // namespace halvexctl

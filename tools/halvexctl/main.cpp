@@ -18,6 +18,7 @@ constexpr std::array kCommands = {
     Command{"version", "", "read and print the controller's firmware version", RunVersion},
     Command{"devices", "", "list the controller's HID interfaces in both modes and whether they open", RunDevices},
     Command{"activate", "IMAGE.json [--lighting on|off] [--vibration on|off] [--firmware-version TEXT]", "write an image to the controller (ACTIVATE PROFILES)", RunActivate},
+    Command{"fetch", "[--settings FILE] [--server HOST] [--port N] [--user NAME] [--password-file FILE] [--known-hosts FILE] REMOTE_PATH LOCAL_FILE", "fetch one file from the maker's SFTP server; prints the result code", RunFetch},
 };
 
 void PrintHelp(std::FILE* out) {

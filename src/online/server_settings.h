@@ -1,0 +1,34 @@
+#pragma once
+// Where and how to reach the maker's SFTP server. Every value is a setting whose default is the
+// build constant, so a deployment or a test can point the tool elsewhere.
+
+#include <QString>
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace halvex::online {
+
+struct ServerSettings {
+    static constexpr std::chrono::milliseconds kDefaultConnectTimeout{10'000};
+    static constexpr std::chrono::milliseconds kDefaultSessionTimeout{30'000};
+
+    std::string host;
+    uint16_t port = 0;
+    std::string user;
+    std::string password;  // never logged or shown
+    std::string known_hosts_file;
+    std::chrono::milliseconds connect_timeout = kDefaultConnectTimeout;
+    std::chrono::milliseconds session_timeout = kDefaultSessionTimeout;
+
+    // The build's defaults; the known-hosts file lies beside the program.
+    [[nodiscard]] static ServerSettings Defaults();
+    // Defaults overridden by the user's settings (organisation and application of the build).
+    [[nodiscard]] static ServerSettings Load();
+    // Defaults overridden by an INI file; nullopt when the file cannot be read or a value is bad.
+    [[nodiscard]] static std::optional<ServerSettings> LoadFromFile(const QString& path);
+};
+
+}  // namespace halvex::online
