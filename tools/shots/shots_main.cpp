@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
@@ -89,10 +90,10 @@ public:
             shot("startup-pad");
             static_cast<QAbstractButton*>(d.startup_window()->Control(IDC_ENTER))->click();
             QCoreApplication::processEvents();
-            const char* slots[] = {"main-slot1", "main-slot2", "main-slot3", "main-slot4"};
+            const char* slot_shots[] = {"main-slot1", "main-slot2", "main-slot3", "main-slot4"};
             for (int s = kSlotCount - 1; s >= 0; --s) {
                 d.OnCommand(IDC_SLOT_1 + s);
-                shot(slots[s]);
+                shot(slot_shots[s]);
             }
             d.OnCommand(IDC_ACTIVATE);
             shot("activation-success");
