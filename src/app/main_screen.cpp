@@ -131,7 +131,7 @@ CqorinDlg::CqorinDlg(DeviceBus& bus, MainScreenOptions options, QWidget* parent)
     not_detected_window_->hide();
 
     connect(&version_timer_, &QTimer::timeout, this, &CqorinDlg::OnVersionTimer);
-    version_timer_.start(kVersionTimerPeriod);
+    StartTimer(version_timer_, kVersionTimerPeriod);
     state().main_controls_visible = true;
 }
 
@@ -171,7 +171,7 @@ void CqorinDlg::CreateControls()
     name_label_ = new CMyStatic(screen_);
     name_label_->setGeometry(kProfileNameRect);
     name_label_->SetControlId(kProfileNameCaptionId);
-    name_label_->SetPicture(screen_->LoadPicture(QString::fromLatin1(kProfileNamePicture)), false);
+    name_label_->SetPicture(screen_->LoadPicture(QString::fromLatin1(kProfileNamePicture)), true);
     name_label_->setAlignment(Qt::AlignCenter);
     name_label_->setAccessibleName(tr("Profile name"));
     name_label_->installEventFilter(this);
@@ -397,6 +397,12 @@ void CqorinDlg::DismissActivationResult()
     ShowMainControls();
     ShowNormalBackground();
     SetOverlayControlsVisible(false, false);
+}
+
+void CqorinDlg::StartTimer(QTimer& timer, std::chrono::milliseconds period) const
+{
+    constexpr std::chrono::hours kNever{24};
+    timer.start(options_.timers_ticked_by_hand ? kNever : period);
 }
 
 void CqorinDlg::OnVersionTimer()

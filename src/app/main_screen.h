@@ -78,6 +78,8 @@ struct MainScreenOptions {
     std::chrono::milliseconds read_timeout{1000};
     CommandProtocol::Pause pause;   // empty: real sleeps
     std::function<std::unique_ptr<FirmwareCheck>()> firmware_check;  // empty: none configured
+    // Tests tick the timers themselves: they stay active but never fire on their own.
+    bool timers_ticked_by_hand = false;
 };
 
 class CqorinDlg : public QDialog {
@@ -125,6 +127,8 @@ public:
     // One tick of timer 1111.
     void OnVersionTimer();
     [[nodiscard]] bool version_timer_running() const { return version_timer_.isActive(); }
+    // Starts a timer of this window or of its child screens with its period.
+    void StartTimer(QTimer& timer, std::chrono::milliseconds period) const;
 
 signals:
     // After the window has painted for the first time.

@@ -53,8 +53,8 @@ InitializationInterface::InitializationInterface(CqorinDlg& main, Role role, std
 
     connect(&timer2_, &QTimer::timeout, this, &InitializationInterface::OnVisibilityTimer);
     connect(&timer3_, &QTimer::timeout, this, &InitializationInterface::OnVersionTimer);
-    timer2_.start(kVisibilityTimerPeriod);
-    timer3_.start(kVersionReadPeriod);
+    main_.StartTimer(timer2_, kVisibilityTimerPeriod);
+    main_.StartTimer(timer3_, kVersionReadPeriod);
     if (check_) check_->Start();
 }
 
@@ -173,7 +173,7 @@ void InitializationInterface::OnDeviceChange(const DeviceChangeEvent& event)
             // Read the version again: it may be another pad, or the same one after an update.
             controller_version_.clear();
             controller_version_known_ = false;
-            timer3_.start(kVersionReadPeriod);
+            main_.StartTimer(timer3_, kVersionReadPeriod);
         } else if (role_ == Role::NotDetected) {
             hide();
             if (main_.state().main_controls_visible) main_.ShowMainControls();

@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "app/main_screen.h"
 #include "app/startup_screen.h"
@@ -94,7 +95,8 @@ protected:
         WritePicture(english + "init/notdetected.png", kNotDetectedColour, true);
     }
 
-    void Start(std::function<std::unique_ptr<FirmwareCheck>()> check = {}, int language = 0)
+    void Start(std::function<std::unique_ptr<FirmwareCheck>()> check = {}, int language = 0,
+               bool timers_by_hand = true)
     {
         MainScreenOptions options;
         options.resource_folder = res_.path();
@@ -103,6 +105,7 @@ protected:
         options.web_site = QStringLiteral("https://example.invalid/");
         options.pause = [](std::chrono::milliseconds) {};
         options.firmware_check = std::move(check);
+        options.timers_ticked_by_hand = timers_by_hand;
         dlg = std::make_unique<CqorinDlg>(bus, options);
         dlg->show();
     }
@@ -113,10 +116,10 @@ protected:
         bus.AttachController(pad);
     }
 
-    // The greeting after the pad answered: versions read, Enter clicked.
-    void EnterMainScreen()
+    // The greeting after the pad answered: versions read (timer 1111's too unless told), Enter clicked.
+    void EnterMainScreen(bool main_version_read = true)
     {
-        dlg->OnVersionTimer();
+        if (main_version_read) dlg->OnVersionTimer();
         dlg->startup_window()->OnVersionTimer();
         dlg->startup_window()->OnVisibilityTimer();
         ASSERT_TRUE(Visible(*dlg->startup_window(), IDC_ENTER));
@@ -280,6 +283,7 @@ struct ActivationCase {
     const char* name;
     const char* faults;  // nullptr: no pad at all
     bool success;
+    bool version_read = true;  // timer 1111 has read the firmware version
 };
 
 void PrintTo(const ActivationCase& c, std::ostream* os) { *os << c.name; }
@@ -291,7 +295,7 @@ TEST_P(ActivationTest, ShowsTheOutcomePictureWithOnlyOkThenReturns)
     const ActivationCase& c = GetParam();
     Plug(Pad({"Race"}));
     Start();
-    EnterMainScreen();
+    EnterMainScreen(c.version_read);
     if (c.faults == nullptr) {
         pad->Unplug();
         bus.DeliverPendingChanges();
@@ -323,7 +327,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ActivationCase{"SessionOpenNotAnswered", "no-reply:71", false},
                       ActivationCase{"BlockFailsFiveTimes", "reject-write:2", false},
                       ActivationCase{"CommitNotAnswered", "no-reply:7c", false},
-                      ActivationCase{"SensitivityNotAcknowledged", "sens-nak:3", false}),
+                      ActivationCase{"SensitivityNotAcknowledged", "sens-nak:3", false},
+                      // Without a version no switch is written, so its fault cannot fail the write.
+                      ActivationCase{"VersionNotYetReadSkipsTheSwitches", "sens-nak:3", true, false}),
     [](const ::testing::TestParamInfo<ActivationCase>& info) { return std::string(info.param.name); });
 
 TEST_F(MainScreenTest, QuitQuestionNoReturnsAndYesClosesTheSessionAndTheDevice)
@@ -475,6 +481,19 @@ TEST_F(MainScreenTest, VersionTimerStopsOnceTheVersionIsRead)
     dlg->OnVersionTimer();
     EXPECT_EQ(dlg->state().firmware_version, "1.52");
     EXPECT_FALSE(dlg->version_timer_running());
+}
+
+TEST_F(MainScreenTest, TimersRunOnTheirOwnUntilTheVersionsAreRead)
+{
+    Plug(Pad());
+    Start({}, 0, false);
+    auto* greeting = dlg->startup_window();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !dlg->version_timer_running(); }, 2000));
+    EXPECT_EQ(dlg->state().firmware_version, "1.52");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Visible(*greeting, IDC_ENTER); }, 2000));
+    EXPECT_TRUE(greeting->controller_version_known());
+    EXPECT_FALSE(greeting->version_timer_running());
+    EXPECT_TRUE(greeting->visibility_timer_running());
 }
 
 struct NoticeCase {

@@ -58,6 +58,7 @@ public:
         options.data_folder = QDir::tempPath() + QStringLiteral("/halvex-shots/");
         options.arguments = {QStringLiteral("halvex-shots"), QStringLiteral("--language"), QString::number(language)};
         options.pause = [](std::chrono::milliseconds) {};
+        options.timers_ticked_by_hand = true;
         CqorinDlg dialog(bus, options);
         dialog.show();
         QCoreApplication::processEvents();
