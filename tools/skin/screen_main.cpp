@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <optional>
+
 namespace skin {
 namespace {
 
@@ -25,7 +27,7 @@ constexpr QRectF kResultOk(612, 425, 125, 36);
 
 // Vertical tab on the left edge: a bar whose active half is filled with the accent.
 void DrawTab(QPainter& p, const RenderContext& ctx, const QRectF& part, Look look,
-             const QString& text, Icon icon) {
+             const QString& text, std::optional<Icon> icon) {
   p.save();
   p.setRenderHint(QPainter::Antialiasing);
   const QRectF face = part.adjusted(0, 1.5, -2, -1.5);
@@ -44,8 +46,9 @@ void DrawTab(QPainter& p, const RenderContext& ctx, const QRectF& part, Look loo
   p.drawPath(path);
   const QColor ink = look == Look::Highlight ? kTextOnAccent : kTextSecondary;
   const double icon_side = 18;
-  DrawIcon(p, QRectF(face.center().x() - icon_side / 2, face.bottom() - 30, icon_side, icon_side),
-           icon, ink);
+  if (icon)
+    DrawIcon(p, QRectF(face.center().x() - icon_side / 2, face.bottom() - 30, icon_side, icon_side),
+             *icon, ink);
   // Text runs bottom to top along the tab.
   p.translate(face.center().x(), face.bottom() - 40);
   p.rotate(-90);
@@ -64,7 +67,7 @@ Recipe ProfileTab(int number) {
   return [number](QPainter& p, const RenderContext& ctx) {
     const QString text = ctx.Tr("main.profile").toUpper() + QLatin1Char(' ') + QString::number(number);
     DrawStrip(p, ctx, Kind::TwoState, [&](QPainter& q, const QRectF& part, Look look) {
-      DrawTab(q, ctx, part, look, text, Icon::Play);
+      DrawTab(q, ctx, part, look, text, std::nullopt);
     });
   };
 }

@@ -158,7 +158,7 @@ void DrawMappingBackground(QPainter& p, const RenderContext& ctx) {
               cell.source, ink);
     DrawWell(p, cell.rect.adjusted(-2, -2, 2, 2), 9);
   }
-  DrawBody(p, ctx, QRectF(800, 546, 440, 60), ctx.Tr("map.hint"), 15);
+  DrawBody(p, ctx, QRectF(800, 100, 440, 54), ctx.Tr("map.hint"), 15);
 }
 
 PictureTable MappingPictures() {
