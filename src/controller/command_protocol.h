@@ -2,6 +2,7 @@
 // The pad's normal-mode request/reply protocol: framed commands in 33-byte output reports, framed
 // replies in 65-byte input reports, and the two 1536-byte block transfers with byte-sum checks.
 // Works on whatever device the context holds at call time; with none, every exchange fails.
+// Not reentrant: one exchange at a time shares the two report buffers.
 
 #include <array>
 #include <chrono>
@@ -34,12 +35,52 @@ enum CommandCode : uint8_t {
     SENSITIVITY_SET = 0x82,
 };
 
+// Report layouts shared by the protocol and the simulated pad.
 inline constexpr std::size_t kCommandReportSize = 33;
+inline constexpr std::size_t kCommandBufferSize = 64;
 inline constexpr std::size_t kReplyReportSize = 65;
 inline constexpr std::size_t kStreamReportSize = 64;
 inline constexpr std::size_t kRawReportSize = 65;
 
+inline constexpr uint8_t kCommandReportId = 0x05;
+inline constexpr uint8_t kReplyReportId = 0x01;
+inline constexpr uint8_t kSyncByte1 = 0xA5;
+inline constexpr uint8_t kSyncByte3 = 0x5A;
+inline constexpr std::size_t kCodeOffset = 2;
+inline constexpr std::size_t kComplementOffset = 4;
+inline constexpr std::size_t kArgumentOffset = 5;
+inline constexpr std::size_t kSecondArgumentOffset = 6;  // two-byte commands; also their result
+inline constexpr std::size_t kPayloadOffset = 6;
+inline constexpr std::size_t kPayloadEnd = 33;           // opening pattern covers 6..32
+inline constexpr std::size_t kSumOffset = 5;             // little-endian uint32 in sum replies
+
+inline constexpr std::size_t kReadChunkSize = 32;
+inline constexpr std::size_t kReadChunkCount = kBlockSize / kReadChunkSize;   // 48
+inline constexpr std::size_t kWriteChunkSize = 16;
+inline constexpr std::size_t kWriteChunkCount = kBlockSize / kWriteChunkSize; // 96
+inline constexpr std::size_t kChunkDataOffset = 6;
+
+inline constexpr std::size_t kStreamMajorOffset = 61;
+inline constexpr std::size_t kStreamMinorOffset = 62;
+
+// Update-mode (boot loader) version query and its reply.
+inline constexpr uint8_t kRawReportId = 0x00;
+inline constexpr uint8_t BOOT_QUERY = 0xE1;
+inline constexpr std::size_t kBootVersionMajorOffset = 7;
+inline constexpr std::size_t kBootVersionMinorOffset = 8;
+
+inline constexpr uint8_t kSensitivityQueryByte = 2;     // second byte of SENSITIVITY_GET
+inline constexpr uint8_t kSensitivitySetOk = 0xFF;      // SENSITIVITY_SET acknowledgement
+
 using Reply = std::array<uint8_t, kReplyReportSize>;
+
+[[nodiscard]] constexpr uint8_t Complement(uint8_t code) { return static_cast<uint8_t>(~code); }
+
+// Byte 1 0xA5, byte 3 0x5A, bytes 2 and 4 adding up to exactly 255; the code itself is not compared.
+[[nodiscard]] bool IsFramedReply(std::span<const uint8_t> reply);
+
+// Unsigned byte sum, wrapping modulo 2^32.
+[[nodiscard]] uint32_t ByteSum(std::span<const uint8_t> bytes);
 
 class CommandProtocol {
 public:
@@ -49,24 +90,34 @@ public:
 
     [[nodiscard]] bool SendCommand(uint8_t code, uint8_t argument);
     // Query form: b6 receives reply byte 6, true when it is 0 or 1. Set form: true when it is 0xFF.
+    // Reply framing is not checked here; the caller acts on byte 6 alone.
     [[nodiscard]] bool SendCommandPair(uint8_t code, uint8_t b5, uint8_t& b6, bool query);
+    // True unless the pad's sum arrived and differs; failed chunks leave the destination untouched.
     [[nodiscard]] bool ReadBlock(int block, std::span<uint8_t, kBlockSize> destination);
+    // False only when a data frame cannot be sent or the pad acknowledges WRITE_REJECT.
     [[nodiscard]] bool WriteBlock(int block, std::span<const uint8_t, kBlockSize> source);
+    // One streamed report; the text of bytes 61/62 ("1.52"), true when not empty.
     [[nodiscard]] bool ReadStreamedVersion(QString& destination);
-    // The version text; read_ok tells whether the boot loader answered.
+    // The boot loader's version text ("%x.%02x"); read_ok tells whether it answered.
     [[nodiscard]] QString QueryUpdateModeVersion(bool* read_ok = nullptr);
 
     // The last reply, readable until the next command.
     [[nodiscard]] const Reply& reply() const { return reply_; }
+    [[nodiscard]] ControllerContext& context() { return context_; }
 
-    // Fixed pauses of the sequences; tests and benches may replace the sleeper.
+    // Fixed pauses of the sequences (a real sleep by default); tests and benches may replace it.
     void set_pause(Pause pause) { pause_ = std::move(pause); }
     void pause(std::chrono::milliseconds ms) const { if (pause_) pause_(ms); }
+    // Bound of every blocking read; a read that times out counts as failed.
     void set_read_timeout(std::chrono::milliseconds timeout) { read_timeout_ = timeout; }
+    [[nodiscard]] std::chrono::milliseconds read_timeout() const { return read_timeout_; }
 
 private:
+    void StartCommand(uint8_t code, uint8_t argument);
+    [[nodiscard]] bool Exchange();
+
     ControllerContext& context_;
-    std::array<uint8_t, kCommandReportSize> out_{};
+    std::array<uint8_t, kCommandBufferSize> out_{};
     Reply reply_{};
     Pause pause_;
     std::chrono::milliseconds read_timeout_{1000};

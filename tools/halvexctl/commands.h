@@ -13,5 +13,7 @@ int RunProfileDecode(const GlobalOptions&, std::span<const std::string> args);
 int RunProfileEncode(const GlobalOptions&, std::span<const std::string> args);
 int RunRead(const GlobalOptions&, std::span<const std::string> args);
 int RunVersion(const GlobalOptions&, std::span<const std::string> args);
+int RunDevices(const GlobalOptions&, std::span<const std::string> args);
+int RunActivate(const GlobalOptions&, std::span<const std::string> args);
 
 }  // namespace halvexctl

@@ -16,6 +16,8 @@ constexpr std::array kCommands = {
     Command{"profile encode", "IN.json OUT.zlvs", "write a profile file from JSON", RunProfileEncode},
     Command{"read", "", "read the controller image and print it as JSON", RunRead},
     Command{"version", "", "read and print the controller's firmware version", RunVersion},
+    Command{"devices", "", "list the controller's HID interfaces in both modes and whether they open", RunDevices},
+    Command{"activate", "IMAGE.json [--lighting on|off] [--vibration on|off] [--firmware-version TEXT]", "write an image to the controller (ACTIVATE PROFILES)", RunActivate},
 };
 
 void PrintHelp(std::FILE* out) {

@@ -1,0 +1,150 @@
+#include "controller/command_protocol.h"
+
+#include <algorithm>
+#include <numeric>
+#include <thread>
+
+#include "app/build_constants.h"
+#include "controller/report_device.h"
+#include "controller/version_text.h"
+
+namespace halvex {
+namespace {
+
+constexpr unsigned kFramedCodeSum = 0xFF;
+constexpr uint8_t kErasedVersionByte = 0xFF;
+
+void SleepFor(std::chrono::milliseconds ms) { std::this_thread::sleep_for(ms); }
+
+}  // namespace
+
+bool IsFramedReply(std::span<const uint8_t> reply) {
+    if (reply.size() <= kComplementOffset) return false;
+    return reply[1] == kSyncByte1 && reply[3] == kSyncByte3 &&
+           static_cast<unsigned>(reply[kCodeOffset]) + reply[kComplementOffset] == kFramedCodeSum;
+}
+
+uint32_t ByteSum(std::span<const uint8_t> bytes) {
+    return std::accumulate(bytes.begin(), bytes.end(), uint32_t{0},
+                           [](uint32_t sum, uint8_t b) { return sum + b; });
+}
+
+CommandProtocol::CommandProtocol(ControllerContext& context) : context_(context), pause_(SleepFor) {}
+
+void CommandProtocol::StartCommand(uint8_t code, uint8_t argument) {
+    out_.fill(0);
+    reply_.fill(0);
+    out_[0] = kCommandReportId;
+    out_[1] = kSyncByte1;
+    out_[kCodeOffset] = code;
+    out_[3] = kSyncByte3;
+    out_[kComplementOffset] = Complement(code);
+    out_[kArgumentOffset] = argument;
+}
+
+bool CommandProtocol::Exchange() {
+    ReportDevice* device = context_.device_handle.get();
+    if (!device) return false;
+    if (!device->SetOutputReport(std::span(out_).first<kCommandReportSize>())) return false;
+    reply_[0] = kReplyReportId;
+    return device->GetInputReport(reply_);
+}
+
+bool CommandProtocol::SendCommand(uint8_t code, uint8_t argument) {
+    StartCommand(code, argument);
+    if (code == SESSION_OPEN) {
+        for (std::size_t i = kPayloadOffset; i < kPayloadEnd; ++i) {
+            out_[i] = static_cast<uint8_t>(i ^ build::kSessionOpenMask);
+        }
+    }
+    return Exchange() && IsFramedReply(reply_);
+}
+
+bool CommandProtocol::SendCommandPair(uint8_t code, uint8_t b5, uint8_t& b6, bool query) {
+    StartCommand(code, b5);
+    out_[kSecondArgumentOffset] = b6;
+    if (!Exchange()) return false;
+    const uint8_t result = reply_[kSecondArgumentOffset];
+    if (query) {
+        b6 = result;
+        return result <= 1;
+    }
+    return result == kSensitivitySetOk;
+}
+
+bool CommandProtocol::ReadBlock(int block, std::span<uint8_t, kBlockSize> destination) {
+    const auto block_arg = static_cast<uint8_t>(block);
+    uint32_t sum = 0;
+    if (SendCommand(READ_BEGIN, block_arg)) {
+        for (std::size_t chunk = 0; chunk < kReadChunkCount; ++chunk) {
+            if (!SendCommand(READ_CHUNK, static_cast<uint8_t>(chunk))) continue;
+            const auto data = std::span(reply_).subspan(kChunkDataOffset, kReadChunkSize);
+            std::copy(data.begin(), data.end(), destination.begin() + chunk * kReadChunkSize);
+            sum += ByteSum(data);
+        }
+    }
+    if (SendCommand(READ_SUM, block_arg) && ReadLe32(reply_, kSumOffset) != sum) return false;
+    return true;
+}
+
+bool CommandProtocol::WriteBlock(int block, std::span<const uint8_t, kBlockSize> source) {
+    const auto block_arg = static_cast<uint8_t>(block);
+    uint32_t sum = 0;
+    std::array<uint8_t, kCommandBufferSize> frame{};
+    if (SendCommand(WRITE_BEGIN, block_arg)) {
+        frame[0] = kCommandReportId;
+        frame[1] = kSyncByte1;
+        frame[kCodeOffset] = WRITE_BEGIN;
+        frame[3] = kSyncByte3;
+        frame[kComplementOffset] = Complement(WRITE_BEGIN);
+        for (std::size_t chunk = 0; chunk < kWriteChunkCount; ++chunk) {
+            frame[kArgumentOffset] = static_cast<uint8_t>(chunk);
+            const auto data = source.subspan(chunk * kWriteChunkSize, kWriteChunkSize);
+            std::copy(data.begin(), data.end(), frame.begin() + kChunkDataOffset);
+            sum += ByteSum(data);
+            ReportDevice* device = context_.device_handle.get();
+            if (!device || !device->SetOutputReport(std::span(frame).first<kCommandReportSize>())) return false;
+        }
+    }
+    if (!SendCommand(WRITE_SUM, block_arg)) return true;
+    if (ReadLe32(reply_, kSumOffset) == sum) {
+        (void)SendCommand(WRITE_ACCEPT, block_arg);
+        return true;
+    }
+    return !SendCommand(WRITE_REJECT, block_arg);
+}
+
+bool CommandProtocol::ReadStreamedVersion(QString& destination) {
+    std::array<uint8_t, kStreamReportSize> report{};
+    if (ReportDevice* device = context_.device_handle.get()) {
+        // A failed or timed-out read leaves zeros, which give no version.
+        (void)device->Read(report, read_timeout_);
+    }
+    destination = StreamedVersionText(report[kStreamMajorOffset], report[kStreamMinorOffset]);
+    return !destination.isEmpty();
+}
+
+QString CommandProtocol::QueryUpdateModeVersion(bool* read_ok) {
+    std::array<uint8_t, kRawReportSize> request{};
+    request[0] = kRawReportId;
+    request[1] = kSyncByte1;
+    request[kCodeOffset] = BOOT_QUERY;
+    request[3] = kSyncByte3;
+    request[kComplementOffset] = Complement(BOOT_QUERY);
+    std::array<uint8_t, kRawReportSize> answer{};
+    bool ok = false;
+    // A request that could not be written is not followed by a read: nothing would answer it.
+    if (ReportDevice* device = context_.device_handle.get(); device && device->Write(request)) {
+        ok = device->Read(answer, read_timeout_) > 0;
+    }
+    uint8_t major = 0;
+    uint8_t minor = 0;
+    if (ok) {
+        major = answer[kBootVersionMajorOffset] == kErasedVersionByte ? 0 : answer[kBootVersionMajorOffset];
+        minor = answer[kBootVersionMinorOffset] == kErasedVersionByte ? 0 : answer[kBootVersionMinorOffset];
+    }
+    if (read_ok) *read_ok = ok;
+    return UpdateModeVersionText(major, minor);
+}
+
+}  // namespace halvex

@@ -1,0 +1,49 @@
+#include "controller/hidapi_report_device.h"
+
+#include <algorithm>
+#include <climits>
+
+#include <hidapi/hidapi.h>
+
+#include "controller/hid_library.h"
+
+namespace halvex {
+
+void HidapiReportDevice::Closer::operator()(hid_device_* device) const { hid_close(device); }
+
+HidapiReportDevice::HidapiReportDevice(Handle handle) : handle_(std::move(handle)) {}
+
+std::unique_ptr<HidapiReportDevice> HidapiReportDevice::Open(const std::string& path) {
+    if (!HidLibrary::Acquire()) return nullptr;
+    Handle handle(hid_open_path(path.c_str()));
+    if (!handle) return nullptr;
+    return std::unique_ptr<HidapiReportDevice>(new HidapiReportDevice(std::move(handle)));
+}
+
+// hidapi returns the byte count or -1; a short transfer counts as a failure too.
+bool HidapiReportDevice::SetOutputReport(std::span<const uint8_t> report) {
+    if (report.empty()) return false;
+    const int sent = hid_write(handle_.get(), report.data(), report.size());
+    return sent == static_cast<int>(report.size());
+}
+
+bool HidapiReportDevice::GetInputReport(std::span<uint8_t> report) {
+    if (report.empty()) return false;
+    const int got = hid_get_input_report(handle_.get(), report.data(), report.size());
+    return got > 0;
+}
+
+int HidapiReportDevice::Read(std::span<uint8_t> buffer, std::chrono::milliseconds timeout) {
+    if (buffer.empty()) return -1;
+    // A negative time-out would make hidapi wait forever; clamp to a bounded wait.
+    const auto ms = std::clamp<long long>(timeout.count(), 0, INT_MAX);
+    return hid_read_timeout(handle_.get(), buffer.data(), buffer.size(), static_cast<int>(ms));
+}
+
+bool HidapiReportDevice::Write(std::span<const uint8_t> report) {
+    if (report.empty()) return false;
+    const int sent = hid_write(handle_.get(), report.data(), report.size());
+    return sent == static_cast<int>(report.size());
+}
+
+}  // namespace halvex

@@ -1,0 +1,34 @@
+#pragma once
+// ReportDevice on a hidraw node through hidapi. A device that vanishes makes every call fail.
+
+#include <memory>
+#include <string>
+
+#include "controller/report_device.h"
+
+struct hid_device_;
+
+namespace halvex {
+
+class HidapiReportDevice final : public ReportDevice {
+public:
+    // Opens the hidraw node at path; null when it cannot be opened.
+    [[nodiscard]] static std::unique_ptr<HidapiReportDevice> Open(const std::string& path);
+
+    [[nodiscard]] bool SetOutputReport(std::span<const uint8_t> report) override;
+    [[nodiscard]] bool GetInputReport(std::span<uint8_t> report) override;
+    [[nodiscard]] int Read(std::span<uint8_t> buffer, std::chrono::milliseconds timeout) override;
+    [[nodiscard]] bool Write(std::span<const uint8_t> report) override;
+
+private:
+    struct Closer {
+        void operator()(hid_device_* device) const;
+    };
+    using Handle = std::unique_ptr<hid_device_, Closer>;
+
+    explicit HidapiReportDevice(Handle handle);
+
+    Handle handle_;
+};
+
+}  // namespace halvex

@@ -1,0 +1,63 @@
+#pragma once
+// The simulated pad's boot loader: BOOT_QUERY (state word and firmware version), page begin, eight
+// raw 64-byte data frames, page end, page check (CRC-32 of the 512 bytes in flash) and BOOT_EXIT.
+//
+// The firmware version lives in the flashed image itself: its last two bytes (offsets 0xFFFE and
+// 0xFFFF) are the major and minor version. BOOT_QUERY reports them, the normal mode streams them in
+// bytes 61/62, and writing the last page changes them. So a firmware image meant for the simulator
+// ends with its version bytes (0x01, 0x52 for 1.52); an image ending in 0xFF 0xFF reports "none".
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "sim/simulator_state.h"
+
+namespace halvex {
+
+inline constexpr std::size_t kFirmwareImageSize = 65536;
+inline constexpr std::size_t kFlashPageSize = 512;
+inline constexpr std::size_t kFlashFrameSize = 64;
+inline constexpr std::size_t kFramesPerPage = kFlashPageSize / kFlashFrameSize;
+inline constexpr std::size_t kFirmwareVersionOffset = kFirmwareImageSize - 2;  // major, then minor
+
+inline constexpr uint8_t BOOT_PAGE_BEGIN = 0xE3;
+inline constexpr uint8_t BOOT_PAGE_END = 0xE4;
+inline constexpr uint8_t BOOT_PAGE_CHECK = 0xE5;
+inline constexpr uint8_t BOOT_EXIT = 0xE6;
+inline constexpr uint16_t kBootReadyState = 0x0031;
+
+using RawReport = std::array<uint8_t, 65>;
+
+struct BootOutcome {
+    std::optional<RawReport> reply;
+    bool version_changed = false;  // the page holding the version bytes was written
+    bool exit = false;             // BOOT_EXIT: start the flashed firmware
+};
+
+class BootLoaderFirmware {
+public:
+    explicit BootLoaderFirmware(SimulatorState& state);
+
+    [[nodiscard]] BootOutcome OnWrite(std::span<const uint8_t> report);
+    // Entering the boot loader: no page in progress, version bytes as the pad's state holds them.
+    void Restart();
+    void set_ready(bool ready) { ready_ = ready; }
+    [[nodiscard]] const std::vector<uint8_t>& flash() const { return flash_; }
+
+private:
+    [[nodiscard]] RawReport Header(uint8_t code) const;
+    [[nodiscard]] static std::optional<std::size_t> PageAddress(std::span<const uint8_t> report);
+    [[nodiscard]] bool OnDataFrame(std::span<const uint8_t> report);
+
+    SimulatorState& state_;
+    std::vector<uint8_t> flash_;
+    std::array<uint8_t, kFlashPageSize> page_{};
+    std::optional<std::size_t> page_address_;
+    std::size_t frames_pending_ = 0;
+    bool ready_ = true;
+};
+
+}  // namespace halvex

@@ -1,0 +1,117 @@
+#include "ui/arraw_top_combo_box.h"
+
+#include <QAbstractItemView>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
+
+#include "ui/messages.h"
+#include "ui/strip_span.h"
+
+namespace halvex {
+
+namespace {
+
+QRect Half(const Picture& picture, bool right)
+{
+    const StripSpan span = right ? strip::RightHalf(picture.width()) : strip::LeftHalf(picture.width());
+    return QRect(span.x0, 0, span.width(), picture.height());
+}
+
+class ItemPictureDelegate : public QStyledItemDelegate {
+public:
+    explicit ItemPictureDelegate(ArrawTopComboBox* combo) : QStyledItemDelegate(combo), combo_(combo) {}
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override
+    {
+        painter->fillRect(option.rect, Qt::white);
+        const Picture* picture = combo_->ItemPicture(index.row());
+        if (picture != nullptr && !picture->isEmpty()) {
+            const bool selected = option.state & QStyle::State_Selected;
+            picture->draw(*painter, option.rect, Half(*picture, selected));
+        }
+    }
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const Picture* picture = combo_->ItemPicture(index.row());
+        if (picture == nullptr || picture->isEmpty()) {
+            return QStyledItemDelegate::sizeHint(option, index);
+        }
+        return QSize(picture->width() / 2, picture->height());
+    }
+
+private:
+    ArrawTopComboBox* combo_;
+};
+
+}  // namespace
+
+void ArrowComboLook::paint(QPainter* painter, const QRect& rect, const Picture& frame, bool hot,
+                           const Picture* current_item)
+{
+    painter->fillRect(rect, Qt::white);
+    if (!frame.isEmpty()) {
+        frame.draw(*painter, QRect(1, 0, rect.width() - 2, rect.height()), Half(frame, hot));
+    }
+    if (current_item != nullptr && !current_item->isEmpty()) {
+        const QRect part = Half(*current_item, false);
+        current_item->draw(*painter, QRect(QPoint(1, kArrowComboItemTop), part.size()), part);
+    }
+}
+
+ArrawTopComboBox::ArrawTopComboBox(QWidget* parent) : QComboBox(parent)
+{
+    setMouseTracking(true);
+    setItemDelegate(new ItemPictureDelegate(this));
+    connect(this, &QComboBox::currentIndexChanged, this, qOverload<>(&QWidget::update));
+}
+
+void ArrawTopComboBox::SetFramePicture(const Picture& picture)
+{
+    frame_ = picture;
+    update();
+}
+
+void ArrawTopComboBox::SetItemPicture(int index, const Picture& picture)
+{
+    if (index >= 0 && index < kArrowComboItems) {
+        items_[static_cast<std::size_t>(index)] = picture;
+        update();
+    }
+}
+
+const Picture* ArrawTopComboBox::ItemPicture(int index) const
+{
+    if (index < 0 || index >= kArrowComboItems) {
+        return nullptr;
+    }
+    return &items_[static_cast<std::size_t>(index)];
+}
+
+bool ArrawTopComboBox::Hot() const { return hovered_ || view()->isVisible(); }
+
+bool ArrawTopComboBox::event(QEvent* event)
+{
+    switch (tracker_.Feed(event)) {
+    case HoverTracker::Change::Rests: hovered_ = true; update(); break;
+    case HoverTracker::Change::Left: hovered_ = false; update(); break;
+    case HoverTracker::Change::None: break;
+    }
+    return QComboBox::event(event);
+}
+
+void ArrawTopComboBox::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    ArrowComboLook::paint(&painter, rect(), frame_, Hot(), ItemPicture(currentIndex()));
+}
+
+void ArrawTopComboBox::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        SendToParent(this, WM_ARROW_COMBO_CLICKED, id_value_, 0);
+    }
+    QComboBox::mousePressEvent(event);
+}
+
+}  // namespace halvex

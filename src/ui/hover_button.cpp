@@ -1,0 +1,98 @@
+#include "ui/hover_button.h"
+
+#include <QEvent>
+#include <QPainter>
+
+#include "ui/messages.h"
+
+namespace halvex {
+
+CHoverButton::CHoverButton(QWidget* parent) : QAbstractButton(parent)
+{
+    setMouseTracking(true);
+    setFocusPolicy(Qt::TabFocus);
+    setAttribute(Qt::WA_NoSystemBackground);
+}
+
+void CHoverButton::SetPicture(const Picture& picture)
+{
+    picture_ = picture;
+    strip_loaded_ = true;
+    update();
+}
+
+void CHoverButton::SetActive(bool active)
+{
+    state_.active = active;
+    update();
+}
+
+void CHoverButton::SetNormalState(bool normal)
+{
+    state_.normal_state = normal;
+    update();
+}
+
+void CHoverButton::SetHelpReporting(int help_id)
+{
+    help_reporting_ = help_id != 0 ? 1 : 0;
+    help_id_ = help_id;
+}
+
+void CHoverButton::SetThreePart(bool three_part, bool first_part)
+{
+    state_.three_part = three_part;
+    state_.first_part = first_part;
+    update();
+}
+
+void CHoverButton::SetToggleMode(bool toggle_mode)
+{
+    state_.toggle_mode = toggle_mode;
+    update();
+}
+
+void CHoverButton::SetToggleOn(bool on)
+{
+    state_.toggle_on = on;
+    update();
+}
+
+void CHoverButton::Rests()
+{
+    if (!hover_look_) {
+        return;
+    }
+    state_.hovered = true;
+    update();
+    if (help_reporting_ != 0) {
+        SendToParent(this, WM_HOVER_HELP, help_id_, 1);
+    }
+}
+
+void CHoverButton::Left()
+{
+    state_.hovered = false;
+    update();
+    if (help_reporting_ != 0) {
+        SendToParent(this, WM_HOVER_HELP, help_id_, 0);
+    }
+}
+
+bool CHoverButton::event(QEvent* event)
+{
+    switch (tracker_.Feed(event)) {
+    case HoverTracker::Change::Rests: Rests(); break;
+    case HoverTracker::Change::Left: Left(); break;
+    case HoverTracker::Change::None: break;
+    }
+    return QAbstractButton::event(event);
+}
+
+void CHoverButton::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    HoverButtonLook::paint(&painter, rect(), picture_, state_);
+}
+
+}  // namespace halvex

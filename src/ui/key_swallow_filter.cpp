@@ -1,0 +1,48 @@
+#include "ui/key_swallow_filter.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+
+namespace halvex {
+
+KeySwallowFilter::KeySwallowFilter(QWidget* screen, SwallowedKeys keys)
+    : QObject(screen), screen_(screen), keys_(keys)
+{
+    // Keys go to the focus widget first, so the screen has to look at the whole application's.
+    QCoreApplication::instance()->installEventFilter(this);
+}
+
+KeySwallowFilter::~KeySwallowFilter()
+{
+    if (QCoreApplication::instance() != nullptr) {
+        QCoreApplication::instance()->removeEventFilter(this);
+    }
+}
+
+bool KeySwallowFilter::IsSwallowed(int key, SwallowedKeys keys)
+{
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+        return true;
+    case Qt::Key_Space:
+        return keys == SwallowedKeys::EnterEscapeSpace;
+    default:
+        return false;
+    }
+}
+
+bool KeySwallowFilter::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress || screen_.isNull() || !watched->isWidgetType()) {
+        return false;
+    }
+    auto* widget = static_cast<QWidget*>(watched);
+    if (widget != screen_ && !screen_->isAncestorOf(widget)) {
+        return false;
+    }
+    return IsSwallowed(static_cast<QKeyEvent*>(event)->key(), keys_);
+}
+
+}  // namespace halvex

@@ -1,0 +1,25 @@
+#include "ui/mask_static.h"
+
+#include <QPainter>
+
+namespace halvex {
+
+CMaskStatic::CMaskStatic(QWidget* parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_NoSystemBackground);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void CMaskStatic::SetPicture(const Picture& picture)
+{
+    picture_ = picture;
+    update();
+}
+
+void CMaskStatic::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    picture_.draw(painter, rect());
+}
+
+}  // namespace halvex

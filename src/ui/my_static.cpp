@@ -1,0 +1,65 @@
+#include "ui/my_static.h"
+
+#include <QPainter>
+
+namespace halvex {
+
+StripSpan StaticLook::Span(int w, bool two_state, bool tracking)
+{
+    if (!two_state) {
+        return {0, w};
+    }
+    return tracking ? strip::StaticHot(w) : strip::LeftHalf(w);
+}
+
+void StaticLook::paint(QPainter* painter, const QRect& rect, const Picture& picture, bool two_state,
+                       bool tracking)
+{
+    if (picture.isEmpty()) {
+        return;
+    }
+    const StripSpan span = Span(picture.width(), two_state, tracking);
+    picture.draw(*painter, rect, QRect(span.x0, 0, span.width(), picture.height()));
+}
+
+CMyStatic::CMyStatic(QWidget* parent) : QLabel(parent)
+{
+    setMouseTracking(true);
+    setAutoFillBackground(false);
+}
+
+void CMyStatic::SetPicture(const Picture& picture, bool two_state)
+{
+    picture_ = picture;
+    two_state_ = two_state;
+    update();
+}
+
+void CMyStatic::SetControlId(int id)
+{
+    control_id_ = id;
+    if (id == kProfileNameCaptionId) {
+        QPalette p = palette();
+        p.setColor(QPalette::WindowText, Qt::white);
+        setPalette(p);
+    }
+}
+
+bool CMyStatic::event(QEvent* event)
+{
+    if (tracker_.Feed(event) != HoverTracker::Change::None) {
+        update();
+    }
+    return QLabel::event(event);
+}
+
+void CMyStatic::paintEvent(QPaintEvent* event)
+{
+    {
+        QPainter painter(this);
+        StaticLook::paint(&painter, rect(), picture_, two_state_, tracker_.tracking());
+    }
+    QLabel::paintEvent(event);  // the text over the picture
+}
+
+}  // namespace halvex

@@ -1,0 +1,43 @@
+#pragma once
+// Text label with a picture behind it. A two-state picture shows its left half normally and its
+// right part while the pointer is over the label. The main screen's profile name (id 1142) is
+// written in white; other labels use their palette's text colour.
+
+#include <QLabel>
+
+#include "ui/hover_tracker.h"
+#include "ui/picture.h"
+#include "ui/strip_span.h"
+
+namespace halvex {
+
+inline constexpr int kProfileNameCaptionId = 1142;
+
+struct StaticLook {
+    [[nodiscard]] static StripSpan Span(int picture_width, bool two_state, bool tracking);
+    static void paint(QPainter* painter, const QRect& rect, const Picture& picture, bool two_state,
+                      bool tracking);
+};
+
+class CMyStatic : public QLabel {
+    Q_OBJECT
+public:
+    explicit CMyStatic(QWidget* parent = nullptr);
+
+    void SetPicture(const Picture& picture, bool two_state);
+    void SetControlId(int id);
+    [[nodiscard]] int controlId() const { return control_id_; }
+    [[nodiscard]] bool tracking() const { return tracker_.tracking(); }
+
+protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    Picture picture_;
+    bool two_state_ = false;
+    int control_id_ = 0;
+    HoverTracker tracker_;
+};
+
+}  // namespace halvex

@@ -1,0 +1,96 @@
+#include "ui/we_combo_box.h"
+
+#include <QAbstractItemView>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
+
+#include "ui/messages.h"
+
+namespace halvex {
+
+namespace {
+
+class ComboRowDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override
+    {
+        const bool selected = option.state & QStyle::State_Selected;
+        painter->fillRect(option.rect, selected ? kComboSelectedRow : QColor(Qt::white));
+        painter->setPen(Qt::black);
+        painter->drawText(option.rect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                          index.data(Qt::DisplayRole).toString());
+    }
+};
+
+}  // namespace
+
+StripSpan ComboLook::Span(int w, bool disabled_look, bool hot)
+{
+    if (disabled_look) {
+        return strip::ComboDisabled(w);
+    }
+    return hot ? strip::ComboHot(w) : strip::ComboNormal(w);
+}
+
+void ComboLook::paint(QPainter* painter, const QRect& rect, const Picture& picture,
+                      bool disabled_look, bool hot, const QString& text)
+{
+    if (!picture.isEmpty()) {
+        const StripSpan span = Span(picture.width(), disabled_look, hot);
+        picture.draw(*painter, rect, QRect(span.x0, 0, span.width(), picture.height()));
+    }
+    painter->drawText(rect.adjusted(kComboTextOrigin.x(), kComboTextOrigin.y(), 0, 0),
+                      Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
+}
+
+CWEComboBox::CWEComboBox(QWidget* parent) : QComboBox(parent)
+{
+    setMouseTracking(true);
+    setItemDelegate(new ComboRowDelegate(this));
+    connect(this, &QComboBox::currentIndexChanged, this, qOverload<>(&QWidget::update));
+}
+
+void CWEComboBox::SetPicture(const Picture& picture)
+{
+    picture_ = picture;
+    update();
+}
+
+void CWEComboBox::SetDisabledLook(bool on)
+{
+    disabled_look_ = on;
+    update();
+}
+
+bool CWEComboBox::Hot() const { return hovered_ || view()->isVisible(); }
+
+bool CWEComboBox::event(QEvent* event)
+{
+    switch (tracker_.Feed(event)) {
+    case HoverTracker::Change::Rests: hovered_ = true; update(); break;
+    case HoverTracker::Change::Left: hovered_ = false; update(); break;
+    case HoverTracker::Change::None: break;
+    }
+    return QComboBox::event(event);
+}
+
+void CWEComboBox::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setFont(font());
+    painter.setPen(palette().color(QPalette::Text));
+    ComboLook::paint(&painter, rect(), picture_, disabled_look_, Hot(), currentText());
+}
+
+void CWEComboBox::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        SendToParent(this, WM_COMBO_CLICKED, id_value_, 0);
+    }
+    QComboBox::mousePressEvent(event);
+}
+
+}  // namespace halvex

@@ -1,0 +1,119 @@
+// halvexctl read / version on the simulated pad, run as the built program.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "sim/simulator_state.h"
+
+namespace halvex {
+namespace {
+
+struct ProgramRun {
+    int exit_code = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+class HalvexctlDevice : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        ASSERT_TRUE(QFileInfo::exists(kProgram)) << "halvexctl not built at " << kProgram.toStdString();
+    }
+    ProgramRun Halvexctl(const QStringList& args, const QStringList& env = {}) {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove("HALVEX_SIM_FAULTS");
+        environment.remove("HALVEX_SIM_TRACE");
+        for (const auto& e : env) environment.insert(e.section('=', 0, 0), e.section('=', 1));
+        process.setProcessEnvironment(environment);
+        process.start(kProgram, args);
+        EXPECT_TRUE(process.waitForFinished(10000));
+        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+                process.readAllStandardOutput(), process.readAllStandardError()};
+    }
+    QString Path(const QString& name) const { return dir_.filePath(name); }
+
+    const QString kProgram = QStringLiteral(HALVEX_BINARY_DIR "/tools/halvexctl/halvexctl");
+    QTemporaryDir dir_;
+};
+
+TEST_F(HalvexctlDevice, VersionPrintsTheStreamedVersionText) {
+    const ProgramRun factory = Halvexctl({"--simulate", "version"});
+    EXPECT_EQ(factory.exit_code, 0) << factory.err.toStdString();
+    EXPECT_EQ(factory.out, "1.52\n");
+
+    SimulatorState state = SimulatorState::Factory();
+    state.firmware_minor = 0x05;
+    ASSERT_EQ(state.Save(Path("pad")), "");
+    EXPECT_EQ(Halvexctl({"--simulate=" + Path("pad"), "version"}).out, "1.5\n");
+}
+
+TEST_F(HalvexctlDevice, ReadPrintsTheImageAsJsonWithToolSenseSensitivity) {
+    SimulatorState state = SimulatorState::Factory();
+    std::copy_n("Road", 4, state.blocks[0].begin() + 10 + 32);  // name of slot 1
+    state.blocks[0][8] = 40;                                       // vibration_left
+    state.blocks[3][80] = 21;                                      // record 2, button_map[0]
+    state.low_sensitivity = {0, 1, 0, 0};
+    ASSERT_EQ(state.Save(Path("pad")), "");
+
+    const ProgramRun run = Halvexctl({"--simulate=" + Path("pad"), "read"});
+    ASSERT_EQ(run.exit_code, 0) << run.err.toStdString();
+    const QJsonObject json = QJsonDocument::fromJson(run.out).object();
+    const QJsonObject general = json["general"].toObject();
+    EXPECT_EQ(general["profile_names"].toArray()[1].toString(), QStringLiteral("Road"));
+    EXPECT_EQ(general["profile_names"].toArray()[0].toString(), QString());
+    EXPECT_EQ(general["vibration_left"].toInt(), 40);
+    EXPECT_EQ(json["stick_sensitivity"].toArray(), (QJsonArray{1, 0, 1, 1}));
+    ASSERT_EQ(json["profiles"].toArray().size(), 4);
+    EXPECT_EQ(json["profiles"].toArray()[2].toObject()["button_map"].toArray()[0].toInt(), 21);
+}
+
+TEST_F(HalvexctlDevice, FailuresExitNonZeroWithOneLine) {
+    struct Case {
+        const char* name;
+        QStringList args;
+        QStringList env;
+        const char* message_part;
+    };
+    QFile bad(Path("bad"));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("short");
+    bad.close();
+    const Case cases[] = {
+        {"no pad attached", {"read"}, {}, "no controller found"},
+        {"sum mismatch", {"--simulate", "read"}, {"HALVEX_SIM_FAULTS=read-sum-bad:2"}, "block 2"},
+        {"no session", {"--simulate", "read"}, {"HALVEX_SIM_FAULTS=no-reply:71"}, "session"},
+        {"bad fault list", {"--simulate", "version"}, {"HALVEX_SIM_FAULTS=late:1"}, "HALVEX_SIM_FAULTS"},
+        {"bad state file", {"--simulate=" + Path("bad"), "version"}, {}, "7686"},
+        {"stray argument", {"--simulate", "version", "x"}, {}, "no arguments"},
+    };
+    for (const auto& c : cases) {
+        const ProgramRun run = Halvexctl(c.args, c.env);
+        EXPECT_NE(run.exit_code, 0) << c.name;
+        EXPECT_TRUE(run.out.isEmpty()) << c.name;
+        EXPECT_EQ(run.err.count('\n'), 1) << c.name << ": " << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(c.message_part)) << c.name << ": " << run.err.toStdString();
+    }
+}
+
+TEST_F(HalvexctlDevice, TraceVariableRecordsTheVersionExchange) {
+    const ProgramRun run = Halvexctl({"--simulate", "version"}, {"HALVEX_SIM_TRACE=" + Path("trace")});
+    ASSERT_EQ(run.exit_code, 0);
+    QFile trace(Path("trace"));
+    ASSERT_TRUE(trace.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = trace.readAll().trimmed().split('\n');
+    ASSERT_EQ(lines.size(), 9);  // open, start, the streamed report, open, stop
+    EXPECT_TRUE(lines[0].startsWith("OUT 05a5715a8e00"));
+    EXPECT_TRUE(lines[4].startsWith("IN 01"));
+    EXPECT_TRUE(lines[8].startsWith("IN 01a57e5a81"));
+}
+
+}  // namespace
+}  // namespace halvex

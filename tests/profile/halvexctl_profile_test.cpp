@@ -1,0 +1,162 @@
+// halvexctl profile new / decode / encode, run as the built program.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "json_edit.h"
+#include "profile/image_json.h"
+#include "profile/profile_scrambler.h"
+
+namespace halvex {
+namespace {
+
+struct ProgramRun {
+    int exit_code = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+class HalvexctlProfile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        ASSERT_TRUE(QFileInfo::exists(kProgram)) << "halvexctl not built at " << kProgram.toStdString();
+    }
+
+    ProgramRun Halvexctl(const QStringList& args, const QByteArray& input = {}) {
+        QProcess process;
+        process.setWorkingDirectory(dir_.path());
+        process.start(kProgram, args);
+        EXPECT_TRUE(process.waitForStarted());
+        process.write(input);
+        process.closeWriteChannel();
+        EXPECT_TRUE(process.waitForFinished(10000));
+        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardOutput(),
+                process.readAllStandardError()};
+    }
+
+    QString Path(const QString& name) const { return dir_.filePath(name); }
+    static QByteArray ReadRaw(const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    static void WriteRaw(const QString& path, const QByteArray& bytes) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    const QString kProgram = QStringLiteral(HALVEX_BINARY_DIR "/tools/halvexctl/halvexctl");
+    QTemporaryDir dir_;
+};
+
+TEST_F(HalvexctlProfile, NewWritesTheDefaultProfileWithHighSensitivity) {
+    const ProgramRun run = Halvexctl({"profile", "new", "a.zlvs"});
+    ASSERT_EQ(run.exit_code, 0) << run.err.toStdString();
+    const QByteArray stored = ReadRaw(Path("a.zlvs"));
+    ASSERT_EQ(stored.size(), 1542);
+    const auto plain = UnscrambleProfileFile(std::span(reinterpret_cast<const uint8_t*>(stored.constData()), 1542));
+    ASSERT_TRUE(plain);
+    const ProfileRecord record = DefaultProfileRecord();
+    EXPECT_EQ(std::memcmp(plain->data(), &record, kProfileRecordSize), 0);
+    EXPECT_EQ((*plain)[kBlockSize], 1);
+}
+
+TEST_F(HalvexctlProfile, DecodeThenEncodeGivesBackTheSameBytes) {
+    // A file with every kind of odd content: NaN, -0, reserved bytes, padding, a 1536-byte plain.
+    std::vector<uint8_t> plain(kBlockSize + 1, 0);
+    const ProfileRecord record = DefaultProfileRecord();
+    std::memcpy(plain.data(), &record, kProfileRecordSize);
+    const uint8_t nan[] = {0x01, 0x00, 0xc0, 0xff}, minus_zero[] = {0, 0, 0, 0x80};
+    std::memcpy(plain.data() + 44, nan, 4);
+    std::memcpy(plain.data() + 48, minus_zero, 4);
+    plain[111] = 0xA5;   // reserved1
+    plain[1150] = 0x5A;  // reserved2
+    plain[1200] = 0x01;  // padding
+    plain[kBlockSize] = 0;
+    std::vector<uint8_t> short_plain(plain.begin(), plain.begin() + kBlockSize);
+    for (const auto& content : {plain, short_plain}) {
+        const auto stored = ScrambleProfileFile(content);
+        const QByteArray original(reinterpret_cast<const char*>(stored.data()), static_cast<qsizetype>(stored.size()));
+        WriteRaw(Path("in.zlvs"), original);
+        const ProgramRun decoded = Halvexctl({"profile", "decode", "in.zlvs"});
+        ASSERT_EQ(decoded.exit_code, 0) << decoded.err.toStdString();
+        WriteRaw(Path("in.json"), decoded.out);
+        const ProgramRun encoded = Halvexctl({"profile", "encode", "in.json", "out.zlvs"});
+        ASSERT_EQ(encoded.exit_code, 0) << encoded.err.toStdString();
+        EXPECT_EQ(ReadRaw(Path("out.zlvs")), original) << content.size();
+        EXPECT_EQ(ReadRaw(Path("in.zlvs")), original) << "decode left the file as it was";
+    }
+}
+
+TEST_F(HalvexctlProfile, EncodeReadsStandardInput) {
+    ASSERT_EQ(Halvexctl({"profile", "new", "a.zlvs"}).exit_code, 0);
+    const ProgramRun decoded = Halvexctl({"profile", "decode", "a.zlvs"});
+    const ProgramRun encoded = Halvexctl({"profile", "encode", "-", "b.zlvs"}, decoded.out);
+    ASSERT_EQ(encoded.exit_code, 0) << encoded.err.toStdString();
+    EXPECT_EQ(ReadRaw(Path("b.zlvs")), ReadRaw(Path("a.zlvs")));
+}
+
+TEST_F(HalvexctlProfile, DecodeRefusesAFileThatIsNotAProfile) {
+    const QByteArray foreign(1537, 'x');
+    WriteRaw(Path("foreign.zlvs"), foreign);
+    const ProgramRun run = Halvexctl({"profile", "decode", "foreign.zlvs"});
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_TRUE(run.out.isEmpty());
+    EXPECT_TRUE(run.err.contains("not a profile file")) << run.err.toStdString();
+    EXPECT_EQ(run.err.count('\n'), 1) << "one line";
+    EXPECT_EQ(ReadRaw(Path("foreign.zlvs")), foreign);
+}
+
+TEST_F(HalvexctlProfile, EncodeRefusesBadJsonAndKeepsTheOldFile) {
+    ASSERT_EQ(Halvexctl({"profile", "new", "old.zlvs"}).exit_code, 0);
+    const QByteArray old_bytes = ReadRaw(Path("old.zlvs"));
+    QJsonObject json;
+    ASSERT_FALSE(ParseJsonObject(Halvexctl({"profile", "decode", "old.zlvs"}).out, json));
+    struct Case {
+        const char* name;
+        QByteArray text;
+        const char* message_part;
+    };
+    const Case cases[] = {
+        {"value out of range", JsonText(testing::Edit(json, {"trigger_low", "1"}, QJsonValue(70000))), "trigger_low[1]"},
+        {"missing key", JsonText(testing::Edit(json, {"button_map"}, std::nullopt)), "button_map: missing"},
+        {"not JSON", "{ nope", "not JSON"},
+    };
+    for (const auto& c : cases) {
+        WriteRaw(Path("bad.json"), c.text);
+        const ProgramRun run = Halvexctl({"profile", "encode", "bad.json", "old.zlvs"});
+        EXPECT_EQ(run.exit_code, 1) << c.name;
+        EXPECT_TRUE(run.err.contains(c.message_part)) << c.name << ": " << run.err.toStdString();
+        EXPECT_EQ(run.err.count('\n'), 1) << c.name;
+        EXPECT_EQ(ReadRaw(Path("old.zlvs")), old_bytes) << c.name;
+    }
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files).size(), 2) << "no temporary files left";
+}
+
+TEST_F(HalvexctlProfile, WrongArgumentsAndUnwritableTargetsFail) {
+    struct Case {
+        QStringList args;
+        int exit_code;
+    };
+    const Case cases[] = {
+        {{"profile", "new"}, 2},
+        {{"profile", "decode", "a", "b"}, 2},
+        {{"profile", "encode", "only.json"}, 2},
+        {{"profile", "new", "missing/a.zlvs"}, 1},
+        {{"profile", "decode", "missing.zlvs"}, 1},
+    };
+    for (const auto& c : cases) {
+        const ProgramRun run = Halvexctl(c.args);
+        EXPECT_EQ(run.exit_code, c.exit_code) << c.args.join(' ').toStdString();
+        EXPECT_FALSE(run.err.isEmpty()) << c.args.join(' ').toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(Path("missing")));
+}
+
+}  // namespace
+}  // namespace halvex

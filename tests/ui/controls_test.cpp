@@ -1,0 +1,375 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include <QClipboard>
+#include <QDialog>
+#include <QDir>
+#include <QFileInfo>
+#include <QFontInfo>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include "ui/arraw_top_combo_box.h"
+#include "ui/fonts.h"
+#include "ui/help_pictures.h"
+#include "ui/hover_button.h"
+#include "ui/limit_edit.h"
+#include "ui/mask_static.h"
+#include "ui/name_characters.h"
+#include "ui/picture_path.h"
+#include "ui/save_prompt.h"
+#include "ui/skin_screen.h"
+#include "ui/tab_strip.h"
+#include "ui/transparent_list_box.h"
+#include "ui/vib_color_change.h"
+#include "ui/we_combo_box.h"
+#include "ui_test_support.h"
+
+namespace halvex {
+namespace {
+
+using test::At;
+using test::Received;
+
+const QColor kBackground{40, 80, 120};
+const QColor kRed{200, 0, 0};
+const QColor kGreen{0, 200, 0};
+
+// A program folder with a small picture set of its own.
+class SkinFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        test::App();
+        ASSERT_TRUE(dir_.isValid());
+        context_.program_folder = dir_.path() + "/";
+    }
+    void Write(const QString& relative, const QImage& image)
+    {
+        const QString path = LanguagePath(context_.program_folder, context_.localisation.folder, relative);
+        QDir().mkpath(QFileInfo(path).path());
+        ASSERT_TRUE(image.save(path)) << path.toStdString();
+    }
+    void WriteBackground(const QString& relative, QColor colour)
+    {
+        QImage image(kScreenSize, QImage::Format_RGB32);
+        image.fill(colour);
+        Write(relative, image);
+    }
+    static void Key(QWidget* target, int key, const QString& text = QString())
+    {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QCoreApplication::sendEvent(target, &press);
+    }
+    static void Press(QWidget* target, QPoint at)
+    {
+        QMouseEvent event(QEvent::MouseButtonPress, QPointF(at), target->mapToGlobal(QPointF(at)),
+                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &event);
+    }
+
+    QTemporaryDir dir_;
+    ScreenContext context_;
+};
+
+// A screen that records its control messages.
+class RecordingScreen : public SkinScreen {
+public:
+    using SkinScreen::SkinScreen;
+    std::vector<Received> received;
+
+protected:
+    bool OnControlMessage(const ControlMessageEvent& m) override
+    {
+        received.push_back({m.message(), m.wparam(), m.lparam()});
+        return true;
+    }
+};
+
+TEST_F(SkinFixture, ButtonWithMissingPictureDrawsNothingButStillClicks)
+{
+    WriteBackground("main\\Nsbackg.jpg", kBackground);
+    SkinScreen screen(context_, nullptr);
+    screen.SetBackground("main\\Nsbackg.jpg");
+    CHoverButton* button = screen.AddButton(1099, "main\\profile3.png", QRect(0, 268, 47, 134), "Profile slot 3");
+    EXPECT_TRUE(button->picture().isEmpty());
+    QSignalSpy commands(&screen, &SkinScreen::command);
+    button->click();
+    ASSERT_EQ(commands.count(), 1);
+    EXPECT_EQ(commands.at(0).at(0).toInt(), 1099);
+    const QImage frame = test::Render(screen);
+    EXPECT_NEAR(At(frame, 20, 300).blue(), kBackground.blue(), 3);
+    EXPECT_NEAR(At(frame, 20, 300).red(), kBackground.red(), 3);
+}
+
+TEST_F(SkinFixture, HelpReportingSendsRestAndLeaveWithTheHelpId)
+{
+    RecordingScreen screen(context_, nullptr);
+    auto* help = new CHoverButton(&screen);
+    help->SetHelpReporting(31);
+    QEvent enter(QEvent::Enter);
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(help, &enter);
+    EXPECT_TRUE(help->state().hovered);
+    QCoreApplication::sendEvent(help, &leave);
+    EXPECT_FALSE(help->state().hovered);
+
+    help->SetHoverLook(false);  // rests ignored, leaving still reported
+    QCoreApplication::sendEvent(help, &enter);
+    EXPECT_FALSE(help->state().hovered);
+    QCoreApplication::sendEvent(help, &leave);
+    const std::vector<Received> expected = {
+        {WM_HOVER_HELP, 31, 1}, {WM_HOVER_HELP, 31, 0}, {WM_HOVER_HELP, 31, 0}};
+    EXPECT_EQ(screen.received, expected);
+}
+
+TEST_F(SkinFixture, HelpPictureShowsWhileThePointerRests)
+{
+    Write("Right3D\\help1.png", test::Strip({kRed}, 10, 10, QImage::Format_ARGB32));
+    RecordingScreen screen(context_, nullptr);
+    HelpPictures help(&screen, QRect(100, 100, 200, 100));
+    help.Add(5, "Right3D\\help1.png");
+    EXPECT_TRUE(help.Handle(ControlMessageEvent(WM_HOVER_HELP, 5, 1)));
+    EXPECT_FALSE(help.mask()->isHidden());
+    EXPECT_EQ(help.mask()->picture().width(), 10);
+    EXPECT_TRUE(help.Handle(ControlMessageEvent(WM_HOVER_HELP, 5, 0)));
+    EXPECT_TRUE(help.mask()->isHidden());
+    EXPECT_FALSE(help.Handle(ControlMessageEvent(WM_HOVER_HELP, 6, 1)));
+    EXPECT_FALSE(help.Handle(ControlMessageEvent(WM_SLIDER_TRACK, 5, 1)));
+}
+
+TEST_F(SkinFixture, TabStripSelectsOneTabReportsClicksAndNamesEveryTab)
+{
+    SkinScreen screen(context_, nullptr);
+    TabStrip tabs(&screen);
+    QSignalSpy slot_clicks(&tabs, &TabStrip::slotClicked);
+    QSignalSpy general(&tabs, &TabStrip::generalClicked);
+    tabs.Select(2);
+    for (int t = 0; t < kTabCount; ++t) {
+        EXPECT_EQ(tabs.button(t)->state().active, t == 2);
+        EXPECT_FALSE(tabs.button(t)->accessibleName().isEmpty());
+        EXPECT_EQ(tabs.button(t)->geometry(), kEditorTabs[t].rect);
+    }
+    tabs.button(1)->click();
+    ASSERT_EQ(slot_clicks.count(), 1);
+    EXPECT_EQ(slot_clicks.at(0).at(0).toInt(), 1);
+    tabs.button(kGeneralTab)->click();
+    EXPECT_EQ(general.count(), 1);
+    EXPECT_EQ(tabs.selected(), kGeneralTab);
+    EXPECT_EQ(screen.Control(1009), tabs.button(kGeneralTab));
+}
+
+TEST_F(SkinFixture, SavePromptAsksOnlyWhenValuesDiffer)
+{
+    WriteBackground("Right3D\\R3Dbackg.jpg", kBackground);
+    WriteBackground("SaveData\\R3Dsave.jpg", kGreen);
+    Write("savedata\\savedata.png", test::Strip({QColor(0, 0, 0, 0)}, 64, 36, QImage::Format_ARGB32));
+    Write("savedata\\savedata-yes.png", test::Strip({kRed, kGreen}, 125, 36));
+    SkinScreen screen(context_, nullptr);
+    screen.SetBackground("Right3D\\R3Dbackg.jpg");
+    auto* own = new QPushButton(&screen);
+    SavePrompt prompt(&screen, "SaveData\\R3Dsave.jpg");
+    EXPECT_TRUE(prompt.Back(false));
+    EXPECT_FALSE(prompt.isUp());
+
+    EXPECT_FALSE(prompt.Back(true));
+    ASSERT_TRUE(prompt.isUp());
+    EXPECT_TRUE(own->isHidden());
+    EXPECT_FALSE(prompt.yesButton()->isHidden());
+    EXPECT_EQ(prompt.yesButton()->geometry(), kSaveYesRect);
+    EXPECT_EQ(prompt.noButton()->geometry(), kSaveNoRect);
+    EXPECT_TRUE(prompt.noButton()->picture().isEmpty());  // its file is missing, it still answers
+    EXPECT_EQ(prompt.yesButton()->accessibleName(), "Yes");
+    EXPECT_FALSE(screen.overlay().isEmpty());
+    const QImage frame = test::Render(screen);
+    EXPECT_NEAR(At(frame, 5, 5).green(), kGreen.green(), 3);  // the prompt background
+
+    QSignalSpy no(&prompt, &SavePrompt::no);
+    prompt.noButton()->click();
+    EXPECT_EQ(no.count(), 1);
+}
+
+TEST_F(SkinFixture, DimmedScreenBlendsItsPictureOverTheDimmedBackground)
+{
+    WriteBackground("main\\MainbkgMask.jpg", QColor(0, 0, 200));
+    QImage own(kScreenSize, QImage::Format_ARGB32);
+    own.fill(QColor(0, 0, 0, 0));
+    for (int y = 0; y < 100; ++y) {
+        for (int x = 0; x < 100; ++x) {
+            own.setPixelColor(x, y, QColor(255, 0, 0, 255));
+        }
+    }
+    Write("CreatePf\\CreateProfile.png", own);
+    SkinScreen screen(context_, nullptr);
+    screen.SetDimmed("CreatePf\\CreateProfile.png");
+    const QImage frame = test::Render(screen);
+    EXPECT_EQ(At(frame, 50, 50), QColor(255, 0, 0));
+    EXPECT_NEAR(At(frame, 640, 400).blue(), 200, 3);
+}
+
+TEST_F(SkinFixture, EnterEscapeAndSpaceAreSwallowedAnywhereOnTheScreen)
+{
+    QDialog dialog;
+    SkinScreen screen(context_, &dialog);
+    auto* button = new QPushButton(&screen);
+    QSignalSpy clicked(button, &QPushButton::clicked);
+    QSignalSpy rejected(&dialog, &QDialog::rejected);
+    for (int key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+        Key(button, key, key == Qt::Key_Space ? " " : QString());
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(button, &release);
+    }
+    Key(&screen, Qt::Key_Escape);
+    EXPECT_EQ(clicked.count(), 0);
+    EXPECT_EQ(rejected.count(), 0);
+    EXPECT_TRUE(KeySwallowFilter::IsSwallowed(Qt::Key_Space, SwallowedKeys::EnterEscapeSpace));
+    EXPECT_FALSE(KeySwallowFilter::IsSwallowed(Qt::Key_Space, SwallowedKeys::EnterEscape));
+    EXPECT_FALSE(KeySwallowFilter::IsSwallowed(Qt::Key_A, SwallowedKeys::EnterEscapeSpace));
+}
+
+TEST_F(SkinFixture, NameDialogsLetSpaceThrough)
+{
+    SkinScreen screen(context_, nullptr, SwallowedKeys::EnterEscape);
+    auto* edit = new CLimitEdit(&screen);
+    Key(edit, Qt::Key_A, "a");
+    Key(edit, Qt::Key_Space, " ");
+    Key(edit, Qt::Key_B, "b");
+    Key(edit, Qt::Key_Return);
+    EXPECT_EQ(edit->text(), "a b");
+}
+
+TEST_F(SkinFixture, LimitEditRefusesEachForbiddenTypedCharacterAndTellsItsParent)
+{
+    RecordingScreen screen(context_, nullptr);
+    auto* edit = new CLimitEdit(&screen);
+    edit->SetNotificationId(1022);
+    Key(edit, Qt::Key_A, "a");
+    for (char16_t c : kRefusedNameCharacters) {
+        Key(edit, 0, QString(QChar(c)));
+    }
+    Key(edit, Qt::Key_B, "b");
+    EXPECT_EQ(edit->text(), "ab");
+    ASSERT_EQ(screen.received.size(), kRefusedNameCharacters.size());
+    for (const Received& r : screen.received) {
+        EXPECT_EQ(r, (Received{WM_NAME_CHAR_REFUSED, 1022, 0}));
+    }
+}
+
+TEST_F(SkinFixture, LimitEditFiltersPastedTextAndKeeps32Characters)
+{
+    RecordingScreen screen(context_, nullptr);
+    auto* edit = new CLimitEdit(&screen);
+    edit->SetNotificationId(1143);
+    QGuiApplication::clipboard()->setText("my:pro*file?");
+    edit->paste();
+    EXPECT_EQ(edit->text(), "myprofile");
+    EXPECT_FALSE(screen.received.empty());
+    EXPECT_EQ(screen.received.back(), (Received{WM_NAME_CHAR_REFUSED, 1143, 0}));
+
+    edit->clear();
+    screen.received.clear();
+    QGuiApplication::clipboard()->setText(QString(40, u'x'));
+    edit->paste();
+    EXPECT_EQ(edit->text().size(), kProfileNameMaxLength);
+    EXPECT_TRUE(screen.received.empty());
+}
+
+TEST_F(SkinFixture, StrengthIndicatorOutsideItsLevelsDrawsNothing)
+{
+    for (int level : {0, 6}) {
+        CVibColorChange indicator;
+        indicator.resize(50, 10);
+        indicator.SetPicture(Picture(test::Strip({kRed, kGreen, kRed, kGreen, kRed}, 10, 10)));
+        indicator.SetLevel(level);
+        const QImage frame = test::Render(indicator);
+        EXPECT_EQ(At(frame, 25, 5), QColor(Qt::black)) << level;
+    }
+}
+
+TEST_F(SkinFixture, CombosTellTheirParentOnALeftPressWithTheirIdValue)
+{
+    RecordingScreen screen(context_, nullptr);
+    auto* combo = new CWEComboBox(&screen);
+    combo->addItems({"A", "B"});
+    combo->setGeometry(10, 10, 120, 30);
+    combo->SetIdValue(1300);
+    auto* arrow = new ArrawTopComboBox(&screen);
+    arrow->addItems({"1", "2"});
+    arrow->setGeometry(10, 60, 120, 40);
+    arrow->SetIdValue(1401);
+    Press(combo, QPoint(5, 5));
+    combo->hidePopup();
+    Press(arrow, QPoint(5, 5));
+    arrow->hidePopup();
+    const std::vector<Received> expected = {{WM_COMBO_CLICKED, 1300, 0}, {WM_ARROW_COMBO_CLICKED, 1401, 0}};
+    EXPECT_EQ(screen.received, expected);
+}
+
+TEST_F(SkinFixture, ListBoxDrawsItsRowsOverACopyOfTheScreenBehindIt)
+{
+    WriteBackground("main\\list.jpg", kBackground);
+    SkinScreen screen(context_, nullptr);
+    screen.SetBackground("main\\list.jpg");
+    auto* list = new CTransparentListBox(&screen);
+    list->setGeometry(100, 100, 300, 200);
+    list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->addItems({"Alpha", "Beta"});
+    list->SetItemHeight(40);
+    ListLookOptions look;
+    look.normal = Qt::white;
+    look.selected = Qt::yellow;
+    list->SetUp(kTextFace, look);
+    EXPECT_EQ(list->measuredItemHeight(), list->MeasureText("Alpha"));
+    EXPECT_GT(list->measuredItemHeight(), 20);
+    list->SetMarks(Picture(test::Strip({kRed}, 10, 10)), Picture(test::Strip({kGreen}, 10, 10)));
+    list->setCurrentRow(1);
+    screen.show();
+
+    const QImage frame = test::Render(screen);
+    EXPECT_NEAR(At(frame, 390, 290).blue(), kBackground.blue(), 3);  // no row: the copied screen
+    EXPECT_EQ(At(frame, 100 + 18, 100 + 20), kGreen);                  // unselected mark of row 0
+    EXPECT_EQ(At(frame, 100 + 18, 100 + 60), kRed);                    // selected mark of row 1
+    bool text_drawn = false;
+    for (int x = 140; x < 300 && !text_drawn; ++x) {
+        for (int y = 100; y < 140 && !text_drawn; ++y) {
+            text_drawn = At(frame, x, y) == QColor(Qt::white);
+        }
+    }
+    EXPECT_TRUE(text_drawn);
+}
+
+TEST(Fonts, PrivateFacesAndArialAreAnsweredByFreeFonts)
+{
+    test::App();
+    ASSERT_GT(RegisterFonts(), 0) << "DejaVu / Liberation fonts missing: run scripts/install-deps";
+    EXPECT_EQ(QFontInfo(QFont(kLabelFace)).family(), kLabelStandIn);
+    EXPECT_EQ(QFontInfo(QFont(kLabelFaceAlt)).family(), kLabelStandIn);
+    EXPECT_EQ(QFontInfo(QFont(kTextFace)).family(), kTextStandIn);
+}
+
+TEST(Messages, WorkerSendsAreHandledOnTheUiThreadBeforeTheWorkerGoesOn)
+{
+    test::App();
+    test::MessageSink sink;
+    bool handled_before_return = false;
+    std::atomic<bool> done = false;
+    std::thread worker([&] {
+        const bool accepted = SendMessageFromWorker(&sink, WM_FW_PACKAGE_READY, 3, 4);
+        handled_before_return = accepted && sink.received.size() == 1;
+        done = true;
+    });
+    while (!done) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    worker.join();
+    EXPECT_TRUE(handled_before_return);
+    EXPECT_EQ(sink.received.front(), (Received{WM_FW_PACKAGE_READY, 3, 4}));
+}
+
+}  // namespace
+}  // namespace halvex

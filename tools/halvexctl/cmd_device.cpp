@@ -1,0 +1,69 @@
+// Commands that talk to the controller: read, version.
+#include <cstdio>
+
+#include "commands.h"
+#include "controller/command_protocol.h"
+#include "controller/command_sequences.h"
+#include "profile/image_json.h"
+#include "pad_session.h"
+
+namespace halvexctl {
+namespace {
+
+using halvex::CommandProtocol;
+using halvex::CommandSequences;
+using halvex::ControllerImage;
+
+struct DeviceLink {
+    std::unique_ptr<PadSession> pad;  // keeps the bus (and a simulated pad) alive while the handle is used
+    std::unique_ptr<halvex::ReportDevice> device;
+    std::string error;
+};
+
+DeviceLink OpenDevice(const GlobalOptions& options) {
+    DeviceLink link;
+    link.pad = PadSession::Open(options, link.error);
+    if (link.pad) link.device = std::move(link.pad->image().context.device_handle);
+    return link;
+}
+
+}  // namespace
+
+int RunRead(const GlobalOptions& options, std::span<const std::string> args) {
+    if (!args.empty()) return Fail("read takes no arguments", kExitUsage);
+    DeviceLink link = OpenDevice(options);
+    if (!link.device) return Fail(link.error.empty() ? "no controller" : link.error);
+
+    ControllerImage image;
+    image.context.device_handle = std::move(link.device);
+    image.context.stick_sensitivity.fill(1);
+    CommandProtocol protocol(image.context);
+    CommandSequences sequences(protocol);
+    const auto result = sequences.ReadImage(image);
+    if (!result.session_opened) return Fail("the controller did not open a command session");
+    for (int block = 0; block < halvex::kBlockCount; ++block) {
+        if (!result.block_read[static_cast<std::size_t>(block)]) {
+            return Fail("block " + std::to_string(block) + " failed its sum check");
+        }
+    }
+    const QByteArray text = halvex::JsonText(halvex::ImageToJson(image));
+    std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), stdout);
+    return kExitOk;
+}
+
+int RunVersion(const GlobalOptions& options, std::span<const std::string> args) {
+    if (!args.empty()) return Fail("version takes no arguments", kExitUsage);
+    DeviceLink link = OpenDevice(options);
+    if (!link.device) return Fail(link.error.empty() ? "no controller" : link.error);
+
+    halvex::ControllerContext context;
+    context.device_handle = std::move(link.device);
+    CommandProtocol protocol(context);
+    CommandSequences sequences(protocol);
+    QString version;
+    if (!sequences.ReadVersion(version)) return Fail("the controller reported no firmware version");
+    std::printf("%s\n", version.toStdString().c_str());
+    return kExitOk;
+}
+
+}  // namespace halvexctl

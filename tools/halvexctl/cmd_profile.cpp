@@ -1,0 +1,73 @@
+// halvexctl profile new / decode / encode: profile files to and from JSON.
+#include <cstdio>
+
+#include <QFile>
+#include <QString>
+
+#include "commands.h"
+#include "profile/image_json.h"
+#include "profile/profile_file.h"
+
+namespace halvexctl {
+namespace {
+
+using halvex::ProfileFileContent;
+
+std::string Text(const QString& s) { return s.toStdString(); }
+
+int Usage(std::string_view command, std::string_view usage) {
+    return Fail("usage: halvexctl " + std::string(command) + " " + std::string(usage), kExitUsage);
+}
+
+// "-" reads standard input.
+bool ReadInput(const std::string& name, QByteArray& out, QString& error) {
+    QFile file(QString::fromStdString(name));
+    const bool opened = name == "-" ? file.open(stdin, QIODevice::ReadOnly) : file.open(QIODevice::ReadOnly);
+    if (!opened) {
+        error = QStringLiteral("cannot open %1: %2").arg(QString::fromStdString(name), file.errorString());
+        return false;
+    }
+    out = file.readAll();
+    return true;
+}
+
+int Write(const std::string& path, const ProfileFileContent& content) {
+    const auto result = halvex::WriteProfileFile(QString::fromStdString(path), content);
+    return result.ok() ? kExitOk : Fail(Text(result.message));
+}
+
+}  // namespace
+
+int RunProfileNew(const GlobalOptions&, std::span<const std::string> args) {
+    if (args.size() != 1) return Usage("profile new", "OUT.zlvs");
+    ProfileFileContent content;
+    content.record = halvex::DefaultProfileRecord();
+    content.stick_sensitivity = halvex::kHighSensitivity;
+    return Write(args[0], content);
+}
+
+int RunProfileDecode(const GlobalOptions&, std::span<const std::string> args) {
+    if (args.size() != 1) return Usage("profile decode", "FILE.zlvs");
+    ProfileFileContent content;
+    const auto result = halvex::ReadProfileFile(QString::fromStdString(args[0]), content);
+    if (!result.ok()) return Fail(Text(result.message));
+    const QByteArray json = halvex::JsonText(halvex::ProfileFileToJson(content));
+    std::fwrite(json.constData(), 1, static_cast<std::size_t>(json.size()), stdout);
+    return std::fflush(stdout) == 0 ? kExitOk : Fail("cannot write to standard output");
+}
+
+int RunProfileEncode(const GlobalOptions&, std::span<const std::string> args) {
+    if (args.size() != 2) return Usage("profile encode", "IN.json OUT.zlvs");
+    QByteArray text;
+    QString error;
+    if (!ReadInput(args[0], text, error)) return Fail(Text(error));
+    QJsonObject json;
+    if (auto parse_error = halvex::ParseJsonObject(text, json)) return Fail(args[0] + ": " + Text(parse_error->text()));
+    ProfileFileContent content;
+    if (auto decode_error = halvex::ProfileFileFromJson(json, content)) {
+        return Fail(args[0] + ": " + Text(decode_error->text()));
+    }
+    return Write(args[1], content);
+}
+
+}  // namespace halvexctl
