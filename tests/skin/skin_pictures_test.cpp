@@ -1,7 +1,7 @@
 // The written picture set: every listed name in every language, decodable, at the size of the
 // control it is drawn into, with alpha where it is drawn over another picture.
 #include "picture_generator.h"
-#include "picture_spec.h"
+#include "picture_recipe.h"
 #include "skin_test_app.h"
 #include "translations.h"
 
@@ -27,9 +27,9 @@ QStringList PictureList() {
   return names;
 }
 
-const skin::PictureSpec* Spec(const QString& name) {
-  for (const skin::PictureSpec& spec : skin::AllPictures())
-    if (QString::fromUtf8(spec.name.data(), qsizetype(spec.name.size())) == name) return &spec;
+const skin::PictureRecipe* Recipe(const QString& name) {
+  for (const skin::PictureRecipe& recipe : skin::AllPictures())
+    if (QString::fromUtf8(recipe.name.data(), qsizetype(recipe.name.size())) == name) return &recipe;
   return nullptr;
 }
 
@@ -46,8 +46,8 @@ TEST(SkinPictures, EveryLanguageHasEveryPictureDecodableAtItsSizeWithTheRightAlp
   const QStringList names = PictureList();
   for (const std::string_view folder : skin::kLanguageFolders) {
     for (const QString& name : names) {
-      const skin::PictureSpec* spec = Spec(name);
-      ASSERT_NE(spec, nullptr) << name.toStdString();
+      const skin::PictureRecipe* recipe = Recipe(name);
+      ASSERT_NE(recipe, nullptr) << name.toStdString();
       const QString path = kResDir + QLatin1Char('/') + QString::fromUtf8(folder.data(), qsizetype(folder.size())) +
                            QLatin1Char('/') + name;
       SCOPED_TRACE(path.toStdString());
@@ -56,11 +56,13 @@ TEST(SkinPictures, EveryLanguageHasEveryPictureDecodableAtItsSizeWithTheRightAlp
       const QImage image = reader.read();
       ASSERT_FALSE(image.isNull()) << "missing or undecodable (build the skin-pictures target first): "
                                    << reader.errorString().toStdString();
-      EXPECT_EQ(image.size(), skin::PictureSize(spec->kind, spec->control));
+      EXPECT_EQ(image.size(), skin::PictureSize(recipe->kind, recipe->control));
       const bool jpeg = name.endsWith(QLatin1String(".jpg"));
       EXPECT_EQ(format, jpeg ? QByteArray("jpeg") : QByteArray("png"));
-      EXPECT_EQ(image.hasAlphaChannel(), skin::HasAlpha(spec->kind));
-      if (jpeg) EXPECT_FALSE(skin::HasAlpha(spec->kind));
+      EXPECT_EQ(image.hasAlphaChannel(), skin::HasAlpha(recipe->kind));
+      if (jpeg) {
+        EXPECT_FALSE(skin::HasAlpha(recipe->kind));
+      }
     }
   }
 }
@@ -98,9 +100,9 @@ TEST(SkinPictures, StripsAreTheControlWidthTimesTheirParts) {
 // Questions and results leave the screen around their panel visible.
 TEST(SkinPictures, OverlaysAreClearOutsideTheirPanel) {
   EnsureSkinApp();
-  for (const skin::PictureSpec& spec : skin::AllPictures()) {
-    if (spec.kind != skin::Kind::Overlay) continue;
-    const QString name = QString::fromUtf8(spec.name.data(), qsizetype(spec.name.size()));
+  for (const skin::PictureRecipe& recipe : skin::AllPictures()) {
+    if (recipe.kind != skin::Kind::Overlay) continue;
+    const QString name = QString::fromUtf8(recipe.name.data(), qsizetype(recipe.name.size()));
     const QImage image(kResDir + QStringLiteral("/English/") + name);
     ASSERT_FALSE(image.isNull()) << name.toStdString();
     EXPECT_EQ(qAlpha(image.pixel(4, 4)), 0) << name.toStdString();

@@ -2,7 +2,7 @@
 // the pad drawing), and the drawing of the whole pad with one input picked out.
 #pragma once
 
-#include "picture_spec.h"
+#include "picture_recipe.h"
 
 #include <QColor>
 #include <QRectF>

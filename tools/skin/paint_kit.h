@@ -2,7 +2,7 @@
 // message boxes and icons.
 #pragma once
 
-#include "picture_spec.h"
+#include "picture_recipe.h"
 
 #include <QColor>
 #include <QRectF>

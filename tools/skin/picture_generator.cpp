@@ -59,8 +59,8 @@ QStringList RegisterFonts(const FontFiles& files) {
 QStringList CompareWithList(const QStringList& list) {
   QStringList errors;
   std::set<QString> drawn;
-  for (const PictureSpec& spec : AllPictures()) {
-    const QString name = Name(spec.name);
+  for (const PictureRecipe& recipe : AllPictures()) {
+    const QString name = Name(recipe.name);
     if (!drawn.insert(name).second) errors << QStringLiteral("drawn twice: %1").arg(name);
     if (name != name.toLower()) errors << QStringLiteral("not lower case: %1").arg(name);
   }
@@ -72,30 +72,30 @@ QStringList CompareWithList(const QStringList& list) {
   return errors;
 }
 
-RenderResult Render(const PictureSpec& spec, int language) {
-  const QSize size = PictureSize(spec.kind, spec.control);
-  QImage image(size, HasAlpha(spec.kind) ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+RenderResult Render(const PictureRecipe& recipe, int language) {
+  const QSize size = PictureSize(recipe.kind, recipe.control);
+  QImage image(size, HasAlpha(recipe.kind) ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
   image.setDotsPerMeterX(kDotsPerMeter72Dpi);
   image.setDotsPerMeterY(kDotsPerMeter72Dpi);
-  image.fill(HasAlpha(spec.kind) ? QColor(Qt::transparent) : kWindowBottom);
-  const RenderContext ctx(spec.name, language, size, spec.control, spec.keys.empty());
+  image.fill(HasAlpha(recipe.kind) ? QColor(Qt::transparent) : kWindowBottom);
+  const RenderContext ctx(recipe.name, language, size, recipe.control, recipe.keys.empty());
   {
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    spec.draw(painter, ctx);
+    recipe.draw(painter, ctx);
   }
-  if (HasAlpha(spec.kind)) image = image.convertToFormat(QImage::Format_ARGB32);
+  if (HasAlpha(recipe.kind)) image = image.convertToFormat(QImage::Format_ARGB32);
   return {image, ctx.failures()};
 }
 
-QByteArray Encode(const PictureSpec& spec, const QImage& image) {
+QByteArray Encode(const PictureRecipe& recipe, const QImage& image) {
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
-  QImageWriter writer(&buffer, IsJpeg(spec.name) ? "jpeg" : "png");
-  if (IsJpeg(spec.name)) {
+  QImageWriter writer(&buffer, IsJpeg(recipe.name) ? "jpeg" : "png");
+  if (IsJpeg(recipe.name)) {
     writer.setQuality(kJpegQuality);
     writer.setOptimizedWrite(true);
   } else {
@@ -107,20 +107,20 @@ QByteArray Encode(const PictureSpec& spec, const QImage& image) {
 
 GenerateReport GenerateAll(const QString& out_dir, int threads) {
   struct Job {
-    const PictureSpec* spec;
+    const PictureRecipe* recipe;
     int language;  // -1: language-neutral, rendered once and written to every folder
   };
   std::vector<Job> jobs;
-  for (const PictureSpec& spec : AllPictures()) {
-    if (spec.keys.empty()) {
-      jobs.push_back({&spec, -1});
+  for (const PictureRecipe& recipe : AllPictures()) {
+    if (recipe.keys.empty()) {
+      jobs.push_back({&recipe, -1});
       continue;
     }
-    for (int language = 0; language < kLanguageCount; ++language) jobs.push_back({&spec, language});
+    for (int language = 0; language < kLanguageCount; ++language) jobs.push_back({&recipe, language});
   }
   // Full-window pictures first so the slow ones do not end up last on one thread.
   std::stable_sort(jobs.begin(), jobs.end(), [](const Job& a, const Job& b) {
-    return PictureSize(a.spec->kind, a.spec->control).width() > PictureSize(b.spec->kind, b.spec->control).width();
+    return PictureSize(a.recipe->kind, a.recipe->control).width() > PictureSize(b.recipe->kind, b.recipe->control).width();
   });
 
   GenerateReport report;
@@ -136,14 +136,14 @@ GenerateReport GenerateAll(const QString& out_dir, int threads) {
   auto worker = [&] {
     for (std::size_t i = next++; i < jobs.size(); i = next++) {
       const Job& job = jobs[i];
-      const RenderResult result = Render(*job.spec, std::max(job.language, 0));
-      const QByteArray bytes = Encode(*job.spec, result.image);
+      const RenderResult result = Render(*job.recipe, std::max(job.language, 0));
+      const QByteArray bytes = Encode(*job.recipe, result.image);
       QStringList errors = result.failures;
-      if (bytes.isEmpty()) errors << QStringLiteral("cannot encode %1").arg(Name(job.spec->name));
+      if (bytes.isEmpty()) errors << QStringLiteral("cannot encode %1").arg(Name(job.recipe->name));
       int written = 0;
       for (int language = 0; language < kLanguageCount && !bytes.isEmpty(); ++language) {
         if (job.language >= 0 && language != job.language) continue;
-        const QString path = out_dir + QLatin1Char('/') + Folder(language) + QLatin1Char('/') + Name(job.spec->name);
+        const QString path = out_dir + QLatin1Char('/') + Folder(language) + QLatin1Char('/') + Name(job.recipe->name);
         if (write(path, bytes)) ++written;
         else errors << QStringLiteral("cannot write %1").arg(path);
       }

@@ -2,7 +2,7 @@
 // the screens load.
 #pragma once
 
-#include "picture_spec.h"
+#include "picture_recipe.h"
 
 #include <QImage>
 #include <QString>
@@ -27,10 +27,10 @@ struct RenderResult {
   QImage image;
   QStringList failures;
 };
-[[nodiscard]] RenderResult Render(const PictureSpec& spec, int language);
+[[nodiscard]] RenderResult Render(const PictureRecipe& recipe, int language);
 
 // Encoded file bytes (.jpg without alpha, .png with alpha where the kind needs it).
-[[nodiscard]] QByteArray Encode(const PictureSpec& spec, const QImage& image);
+[[nodiscard]] QByteArray Encode(const PictureRecipe& recipe, const QImage& image);
 
 struct GenerateReport {
   int files = 0;

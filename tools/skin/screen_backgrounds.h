@@ -1,7 +1,7 @@
 // Backgrounds shared between a screen's table and the save prompt, which shows them dimmed.
 #pragma once
 
-#include "picture_spec.h"
+#include "picture_recipe.h"
 
 #include <string_view>
 #include <vector>

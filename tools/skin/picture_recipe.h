@@ -61,7 +61,7 @@ class RenderContext {
 
 using Recipe = std::function<void(QPainter&, const RenderContext&)>;
 
-struct PictureSpec {
+struct PictureRecipe {
   std::string_view name;
   QSize control;  // the rectangle the picture is drawn into (1280 x 720 for full-window kinds)
   Kind kind;
@@ -69,7 +69,7 @@ struct PictureSpec {
   Recipe draw;
 };
 
-using PictureTable = std::vector<PictureSpec>;
+using PictureTable = std::vector<PictureRecipe>;
 
 // One table per screen.
 [[nodiscard]] PictureTable MainScreenPictures();

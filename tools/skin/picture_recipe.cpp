@@ -1,4 +1,4 @@
-#include "picture_spec.h"
+#include "picture_recipe.h"
 
 #include "palette.h"
 #include "translations.h"
