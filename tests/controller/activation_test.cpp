@@ -180,7 +180,9 @@ TEST_F(ActivationTest, EachFailureRowFailsAsItShould) {
         EXPECT_EQ(Count(sent, SENSITIVITY_SET), c.sensitivity_sets);
         EXPECT_EQ(Count(sent, SESSION_CLOSE), c.close_sent ? 1u : 0u);
         EXPECT_EQ(write_pauses, c.write_pauses);
-        if (!c.session_opened) EXPECT_EQ(sent.size(), 1u);  // nothing but the failing SESSION_OPEN
+        if (!c.session_opened) {
+            EXPECT_EQ(sent.size(), 1u);  // nothing but the failing SESSION_OPEN
+        }
     }
 }
 

@@ -1,0 +1,152 @@
+// Macro screen: background, row and edit-panel pictures, hold-time items and symbol cells.
+#include "input_glyphs.h"
+#include "paint_kit.h"
+#include "palette.h"
+#include "screen_backgrounds.h"
+
+#include <QPainter>
+
+namespace skin {
+namespace {
+
+constexpr QSize kSymbol{30, 30};
+constexpr QSize kRow{542, 37};
+constexpr QSize kHoldItem{78, 13};  // item picture half; the combo shows it from y = 9
+constexpr QSize kComboFrame{95, 22};
+constexpr QPointF kPanelOrigin(206, 368);  // where the edit panel picture is drawn
+
+void Row(QPainter& p, const RenderContext& ctx) {
+  DrawStrip(p, ctx, Kind::TwoState, [&](QPainter& q, const QRectF& part, Look look) {
+    q.save();
+    q.setRenderHint(QPainter::Antialiasing);
+    q.setBrush(QColor(14, 18, 23, 235));
+    q.setPen(QPen(look == Look::Highlight ? kAccent : QColor(58, 70, 84), look == Look::Highlight ? 2.0 : 1.2));
+    q.drawRoundedRect(part.adjusted(1, 1, -1, -1), 8, 8);
+    q.restore();
+  });
+}
+
+// Edit panel: captions of the step, hold time, sequence and marks rows, placed in window
+// coordinates and shifted to the panel's own origin.
+void EditPanel(QPainter& p, const RenderContext& ctx) {
+  const QRectF all = QRectF(QPointF(0, 0), QSizeF(ctx.size()));
+  DrawPanel(p, all.adjusted(4, 4, -4, -4), kRadiusLarge);
+  p.translate(-kPanelOrigin);
+  const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+  DrawLabel(p, ctx, QRectF(222, 434, 118, 37), ctx.Tr("macro.step"), right, 2);
+  DrawLabel(p, ctx, QRectF(764, 436, 150, 24), ctx.Tr("macro.hold"), Qt::AlignCenter, 1, 13);
+  DrawLabel(p, ctx, QRectF(222, 524, 118, 37), ctx.Tr("macro.sequence"), right, 2);
+  DrawLabel(p, ctx, QRectF(222, 617, 118, 37), ctx.Tr("macro.marks"), right, 2);
+  TextStyle hint;
+  hint.max_px = 14;
+  hint.floor_px = 10;
+  hint.max_lines = 2;
+  hint.align = Qt::AlignLeft | Qt::AlignVCenter;
+  hint.colour = kTextSecondary;
+  ctx.Text(p, QRectF(414, 476, 470, 42), ctx.Tr("macro.hint"), hint);
+  // Hold-time legend under the marks row's caption.
+  p.translate(kPanelOrigin);
+}
+
+Recipe HoldItem(std::string_view key) {
+  return [key](QPainter& p, const RenderContext& ctx) {
+    DrawStrip(p, ctx, Kind::TwoState, [&](QPainter& q, const QRectF& part, Look look) {
+      q.fillRect(part, look == Look::Highlight ? kAccent : QColor(30, 37, 46));
+      TextStyle style;
+      style.max_px = 11;
+      style.floor_px = 8;
+      style.align = Qt::AlignLeft | Qt::AlignVCenter;
+      style.colour = TextColour(look);
+      ctx.Text(q, part.adjusted(4, 0, -2, 0), ctx.Tr(key), style);
+    });
+  };
+}
+
+void ComboFrame(QPainter& p, const RenderContext& ctx) {
+  DrawStrip(p, ctx, Kind::TwoState, [&](QPainter& q, const QRectF& part, Look look) {
+    // Painted over white by the control: keep every pixel opaque.
+    q.fillRect(part, QColor(30, 37, 46));
+    q.setRenderHint(QPainter::Antialiasing);
+    q.setPen(QPen(look == Look::Highlight ? kAccent : QColor(78, 96, 110), 1.2));
+    q.setBrush(Qt::NoBrush);
+    q.drawRect(part.adjusted(0.6, 0.6, -0.6, -0.6));
+    const double x = part.right() - 9;
+    const double cy = part.center().y();
+    q.setPen(Qt::NoPen);
+    q.setBrush(look == Look::Highlight ? kAccentBright : kTextSecondary);
+    q.drawPolygon(QPolygonF({QPointF(x - 4, cy - 2), QPointF(x + 4, cy - 2), QPointF(x, cy + 3)}));
+  });
+}
+
+void InputError(QPainter& p, const RenderContext& ctx) {
+  const QRectF all = QRectF(QPointF(0, 0), QSizeF(ctx.size()));
+  p.save();
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setBrush(QColor(62, 26, 24, 235));
+  p.setPen(QPen(kError, 1.5));
+  p.drawRoundedRect(all.adjusted(1, 1, -1, -1), 8, 8);
+  p.restore();
+  DrawIcon(p, QRectF(10, all.center().y() - 10, 20, 20), Icon::Error, kError);
+  TextStyle style;
+  style.max_px = 15;
+  style.floor_px = 10;
+  style.align = Qt::AlignLeft | Qt::AlignVCenter;
+  style.colour = kTextPrimary;
+  ctx.Text(p, all.adjusted(40, 2, -8, -2), ctx.Tr("macro.input_error"), style);
+}
+
+}  // namespace
+
+const std::vector<std::string_view> kMacroBackgroundKeys{"title.macros", "main.profile", "macro.n"};
+
+void DrawMacroBackground(QPainter& p, const RenderContext& ctx) {
+  DrawWindow(p);
+  DrawTitle(p, ctx, ctx.Tr("title.macros"));
+  DrawProfileNameFrame(p, ctx);
+  DrawPanel(p, QRectF(190, 112, 880, 244));
+  for (int i = 0; i < 4; ++i) {
+    const double y = 130 + 58 * i;
+    DrawLabel(p, ctx, QRectF(206, y, 130, 37), ctx.Tr("macro.n").arg(i + 1),
+              Qt::AlignRight | Qt::AlignVCenter, 1, 16);
+  }
+}
+
+PictureTable MacroPictures() {
+  PictureTable table = {
+      {"macro/macrobkg.jpg", {1280, 720}, Kind::Background, kMacroBackgroundKeys, DrawMacroBackground},
+      {"macro/macroedit.png", kRow, Kind::TwoState, {}, Row},
+      {"macro/macroset.png", {871, 315}, Kind::Single,
+       {"macro.step", "macro.hold", "macro.sequence", "macro.marks", "macro.hint"}, EditPanel},
+      {"macro/modify.png", {124, 36}, Kind::TwoState, {"btn.modify"}, TextButton("btn.modify")},
+      {"macro/appen.png", {125, 36}, Kind::TwoState, {"btn.add_step"}, TextButton("btn.add_step")},
+      {"macro/delete.png", {124, 36}, Kind::TwoState, {"btn.delete"}, TextButton("btn.delete")},
+      {"macro/reset.png", {124, 36}, Kind::TwoState, {"btn.reset"}, TextButton("btn.reset")},
+      {"macro/save.png", {125, 36}, Kind::TwoState, {"btn.save"}, TextButton("btn.save")},
+      {"macro/add.png", {36, 35}, Kind::TwoState, {}, IconButton(Icon::Plus)},
+      {"macro/quit.png", {38, 35}, Kind::TwoState, {}, IconButton(Icon::Back)},
+      {"macro/combedit.png", kComboFrame, Kind::TwoState, {}, ComboFrame},
+      {"macro/null.png", kHoldItem, Kind::TwoState, {"hold.none"}, HoldItem("hold.none")},
+      {"macro/short.png", kHoldItem, Kind::TwoState, {"hold.short"}, HoldItem("hold.short")},
+      {"macro/medium.png", kHoldItem, Kind::TwoState, {"hold.medium"}, HoldItem("hold.medium")},
+      {"macro/long.png", kHoldItem, Kind::TwoState, {"hold.long"}, HoldItem("hold.long")},
+      {"macro/elong.png", kHoldItem, Kind::TwoState, {"hold.elong"}, HoldItem("hold.elong")},
+      {"macro/inputerror.png", {300, 40}, Kind::Single, {"macro.input_error"}, InputError},
+  };
+  static constexpr std::pair<const char*, Glyph> kSymbols[] = {
+      {"macro/macrochar/povr.png", Glyph::Right},    {"macro/macrochar/povl.png", Glyph::Left},
+      {"macro/macrochar/povu.png", Glyph::Up},       {"macro/macrochar/povd.png", Glyph::Down},
+      {"macro/macrochar/square.png", Glyph::Square}, {"macro/macrochar/cross.png", Glyph::Cross},
+      {"macro/macrochar/cir.png", Glyph::Circle},    {"macro/macrochar/tri.png", Glyph::Triangle},
+      {"macro/macrochar/l.png", Glyph::HoldL},       {"macro/macrochar/s.png", Glyph::HoldS},
+      {"macro/macrochar/m.png", Glyph::HoldM},       {"macro/macrochar/e.png", Glyph::HoldE},
+      {"macro/macrochar/n.png", Glyph::HoldN},       {"macro/macrochar/tp.png", Glyph::Touch},
+      {"macro/macrochar/add.png", Glyph::Plus},      {"macro/macrochar/sub.png", Glyph::Separator},
+      {"macro/macrochar/povru.png", Glyph::UpRight}, {"macro/macrochar/povrd.png", Glyph::DownRight},
+      {"macro/macrochar/povld.png", Glyph::DownLeft}, {"macro/macrochar/povlu.png", Glyph::UpLeft},
+      {"macro/macrochar/null.png", Glyph::Null}};
+  for (const auto& [name, glyph] : kSymbols)
+    table.push_back({name, kSymbol, Kind::Single, {}, GlyphCell(glyph)});
+  return table;
+}
+
+}  // namespace skin

@@ -1,0 +1,94 @@
+#include "text_fitter.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include <cmath>
+
+namespace skin {
+namespace {
+
+QString g_family = QStringLiteral("Liberation Sans");
+
+// Greedy word wrap of one paragraph; a word wider than the box alone stays on its own line.
+QStringList WrapParagraph(const QString& paragraph, const QFontMetricsF& fm, double width) {
+  QStringList lines;
+  QString current;
+  for (const QString& word : paragraph.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+    const QString candidate = current.isEmpty() ? word : current + QLatin1Char(' ') + word;
+    if (current.isEmpty() || fm.horizontalAdvance(candidate) <= width) {
+      current = candidate;
+    } else {
+      lines << current;
+      current = word;
+    }
+  }
+  if (!current.isEmpty()) lines << current;
+  return lines;
+}
+
+bool LinesFit(const QStringList& lines, const QFontMetricsF& fm, const QRectF& box) {
+  for (const QString& line : lines) {
+    if (fm.horizontalAdvance(line) > box.width()) return false;
+  }
+  const double height = fm.height() + (lines.size() - 1) * fm.lineSpacing();
+  return height <= box.height() + 0.5;
+}
+
+}  // namespace
+
+void TextFitter::SetFamily(const QString& family) { g_family = family; }
+
+QFont TextFitter::MakeFont(int px, bool bold, double letter_spacing) {
+  QFont font(g_family);
+  font.setPixelSize(px);
+  font.setBold(bold);
+  font.setHintingPreference(QFont::PreferNoHinting);
+  font.setStyleStrategy(QFont::PreferAntialias);
+  if (letter_spacing != 0.0) font.setLetterSpacing(QFont::PercentageSpacing, 100.0 + letter_spacing);
+  return font;
+}
+
+TextFitter::Layout TextFitter::Fit(const QRectF& box, const QString& text, const TextStyle& style) {
+  const QStringList paragraphs = text.split(QLatin1Char('\n'));
+  for (int px = style.max_px; px >= style.floor_px; --px) {
+    const QFontMetricsF fm(MakeFont(px, style.bold, style.letter_spacing));
+    if (paragraphs.size() > 1 || style.max_lines == 1) {
+      // Explicit breaks are kept as written; single-line boxes never wrap.
+      if (paragraphs.size() <= style.max_lines && LinesFit(paragraphs, fm, box))
+        return {px, paragraphs};
+      if (paragraphs.size() > 1) continue;
+      continue;
+    }
+    const QStringList lines = WrapParagraph(text, fm, box.width());
+    if (lines.size() <= style.max_lines && LinesFit(lines, fm, box)) return {px, lines};
+  }
+  return {};
+}
+
+bool TextFitter::Draw(QPainter& painter, const QRectF& box, const QString& text,
+                      const TextStyle& style) {
+  const Layout layout = Fit(box, text, style);
+  if (layout.lines.isEmpty()) return false;
+  const QFont font = MakeFont(layout.px, style.bold, style.letter_spacing);
+  const QFontMetricsF fm(font);
+  const double block = fm.height() + (layout.lines.size() - 1) * fm.lineSpacing();
+  double top = box.top() + (box.height() - block) / 2.0;
+  if (style.align & Qt::AlignTop) top = box.top();
+  if (style.align & Qt::AlignBottom) top = box.bottom() - block;
+  painter.save();
+  painter.setFont(font);
+  painter.setPen(style.colour);
+  for (const QString& line : layout.lines) {
+    const double width = fm.horizontalAdvance(line);
+    double left = box.left() + (box.width() - width) / 2.0;
+    if (style.align & Qt::AlignLeft) left = box.left();
+    if (style.align & Qt::AlignRight) left = box.right() - width;
+    painter.drawText(QPointF(std::round(left), std::round(top + fm.ascent())), line);
+    top += fm.lineSpacing();
+  }
+  painter.restore();
+  return true;
+}
+
+}  // namespace skin
