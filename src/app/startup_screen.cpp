@@ -15,8 +15,8 @@ namespace {
 
 constexpr QRect kEnterRect{1214, 664, 38, 35};
 constexpr QRect kQuitRect{612, 420, 125, 36};
-// Centred under Quit, clear of the pictures' own wording.
-constexpr QRect kNoticeRect{340, 480, 600, 40};
+// Centred below the pad drawing of the background, clear of its wording.
+constexpr QRect kNoticeRect{240, 618, 800, 40};
 constexpr int kNoticePixelSize = 22;
 constexpr char kNoticeTemplateText[] = "New firmware available!";
 

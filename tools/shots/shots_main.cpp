@@ -43,13 +43,21 @@ std::shared_ptr<SimulatedController> ShotPad(const char* faults = "")
     return pad;
 }
 
+// A server that always has a newer firmware, so the notice is drawn.
+class NewerFirmwareCheck final : public FirmwareCheck {
+public:
+    void Start() override { Publish(QStringLiteral("9.99")); Finish(); }
+    void Stop() override {}
+};
+
 class Shooter {
 public:
     Shooter(QString out, QString resources) : out_(std::move(out)), resources_(std::move(resources)) {}
 
     // One run of the main window on a bus with the given pad (or none); steps act, then save.
     bool Run(int language, std::shared_ptr<SimulatedController> pad,
-             const std::function<void(CqorinDlg&, const std::function<void(const char*)>&)>& steps)
+             const std::function<void(CqorinDlg&, const std::function<void(const char*)>&)>& steps,
+             bool newer_firmware = false)
     {
         SimulatedDeviceBus bus;
         if (pad) bus.AttachController(pad);
@@ -59,6 +67,7 @@ public:
         options.arguments = {QStringLiteral("halvex-shots"), QStringLiteral("--language"), QString::number(language)};
         options.pause = [](std::chrono::milliseconds) {};
         options.timers_ticked_by_hand = true;
+        if (newer_firmware) options.firmware_check = [] { return std::make_unique<NewerFirmwareCheck>(); };
         CqorinDlg dialog(bus, options);
         dialog.show();
         QCoreApplication::processEvents();
@@ -89,6 +98,14 @@ public:
             d.startup_window()->OnVersionTimer();
             d.startup_window()->OnVisibilityTimer();
             shot("startup-pad");
+        });
+        ok &= Run(language, ShotPad(), [](CqorinDlg& d, const auto& shot) {
+            d.startup_window()->OnVersionTimer();
+            d.startup_window()->OnVisibilityTimer();
+            shot("startup-firmware-notice");
+        }, true);
+        ok &= Run(language, ShotPad(), [](CqorinDlg& d, const auto& shot) {
+            d.OnVersionTimer();
             static_cast<QAbstractButton*>(d.startup_window()->Control(IDC_ENTER))->click();
             QCoreApplication::processEvents();
             const char* slot_shots[] = {"main-slot1", "main-slot2", "main-slot3", "main-slot4"};
