@@ -288,17 +288,16 @@ void SimulatedController::Trace(SimTrace::Direction direction, std::span<const u
 
 void SimulatedController::SwitchMode(SimMode mode) {
     mode_ = mode;
-    ++connection_;
-    changed_ = true;
-    pending_reply_.reset();
-    update_mode_pending_ = false;
-    boot_replies_.clear();
-    normal_.Restart();
-    boot_.Restart();
+    DropConnectionLocked();
 }
 
 void SimulatedController::DisconnectLocked() {
     plugged_ = false;
+    DropConnectionLocked();
+}
+
+void SimulatedController::DropConnectionLocked() {
+    // Open handles fail from now on, and both firmwares start over as after a power cycle.
     ++connection_;
     changed_ = true;
     pending_reply_.reset();

@@ -92,6 +92,7 @@ private:
     void Trace(SimTrace::Direction direction, std::span<const uint8_t> report);
     void SwitchMode(SimMode mode);
     void DisconnectLocked();
+    void DropConnectionLocked();
     void SaveStateLocked();
     // Releases the lock, then tells the listener when something changed meanwhile.
     void Finish(Lock& lock);

@@ -9,16 +9,13 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "program_run.h"
 #include "sim/simulator_state.h"
 
 namespace halvex {
 namespace {
 
-struct ProgramRun {
-    int exit_code = -1;
-    QByteArray out;
-    QByteArray err;
-};
+using test::ProgramRun;
 
 class HalvexctlDevice : public ::testing::Test {
 protected:
@@ -27,20 +24,13 @@ protected:
         ASSERT_TRUE(QFileInfo::exists(kProgram)) << "halvexctl not built at " << kProgram.toStdString();
     }
     ProgramRun Halvexctl(const QStringList& args, const QStringList& env = {}) {
-        QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.remove("HALVEX_SIM_FAULTS");
-        environment.remove("HALVEX_SIM_TRACE");
-        for (const auto& e : env) environment.insert(e.section('=', 0, 0), e.section('=', 1));
-        process.setProcessEnvironment(environment);
-        process.start(kProgram, args);
-        EXPECT_TRUE(process.waitForFinished(10000));
-        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-                process.readAllStandardOutput(), process.readAllStandardError()};
+        test::ProgramInput input;
+        input.env = env;
+        return test::RunProgram(kProgram, args, input);
     }
     QString Path(const QString& name) const { return dir_.filePath(name); }
 
-    const QString kProgram = QStringLiteral(HALVEX_BINARY_DIR "/tools/halvexctl/halvexctl");
+    const QString kProgram = test::kHalvexctl;
     QTemporaryDir dir_;
 };
 

@@ -8,17 +8,14 @@
 #include <gtest/gtest.h>
 
 #include "json_edit.h"
+#include "program_run.h"
 #include "profile/image_json.h"
 #include "profile/profile_scrambler.h"
 
 namespace halvex {
 namespace {
 
-struct ProgramRun {
-    int exit_code = -1;
-    QByteArray out;
-    QByteArray err;
-};
+using test::ProgramRun;
 
 class HalvexctlProfile : public ::testing::Test {
 protected:
@@ -27,16 +24,11 @@ protected:
         ASSERT_TRUE(QFileInfo::exists(kProgram)) << "halvexctl not built at " << kProgram.toStdString();
     }
 
-    ProgramRun Halvexctl(const QStringList& args, const QByteArray& input = {}) {
-        QProcess process;
-        process.setWorkingDirectory(dir_.path());
-        process.start(kProgram, args);
-        EXPECT_TRUE(process.waitForStarted());
-        process.write(input);
-        process.closeWriteChannel();
-        EXPECT_TRUE(process.waitForFinished(10000));
-        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardOutput(),
-                process.readAllStandardError()};
+    ProgramRun Halvexctl(const QStringList& args, const QByteArray& stdin_bytes = {}) {
+        test::ProgramInput input;
+        input.working_dir = dir_.path();
+        input.stdin_bytes = stdin_bytes;
+        return test::RunProgram(kProgram, args, input);
     }
 
     QString Path(const QString& name) const { return dir_.filePath(name); }
@@ -50,7 +42,7 @@ protected:
         file.write(bytes);
     }
 
-    const QString kProgram = QStringLiteral(HALVEX_BINARY_DIR "/tools/halvexctl/halvexctl");
+    const QString kProgram = test::kHalvexctl;
     QTemporaryDir dir_;
 };
 
