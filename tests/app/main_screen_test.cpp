@@ -211,6 +211,26 @@ TEST_F(MainScreenTest, PluggingInAfterAStartWithoutPadRefreshesNamesAndOffersEnt
     EXPECT_TRUE(Near(WindowPixel(), kNormalColour));
 }
 
+TEST_F(MainScreenTest, ReplugBeforeEnterReadsTheVersionAgain)
+{
+    Plug(Pad());
+    Start();
+    auto& greeting = *dlg->startup_window();
+    greeting.OnVersionTimer();
+    ASSERT_EQ(greeting.controller_version(), "1.52");
+    pad->Unplug();
+    bus.DeliverPendingChanges();
+    EXPECT_FALSE(greeting.version_timer_running());
+    pad->SetFirmwareVersion(1, 0x60);
+    pad->Plug();
+    bus.DeliverPendingChanges();
+    EXPECT_FALSE(greeting.controller_version_known());
+    EXPECT_TRUE(greeting.version_timer_running());
+    greeting.OnVersionTimer();
+    EXPECT_EQ(greeting.controller_version(), "1.60");
+    EXPECT_TRUE(greeting.controller_version_known());
+}
+
 TEST_F(MainScreenTest, StartInUpdateModeLeadsFromEnterToTheGeneralSettingsScreen)
 {
     auto boot = Pad({"Race"});
