@@ -23,7 +23,7 @@
 namespace halvex {
 namespace {
 
-struct ControlSpec {
+struct ControlEntry {
     int id;
     const char* picture;
     QRect rect;
@@ -31,7 +31,7 @@ struct ControlSpec {
 };
 
 // Every image button of the main screen at its place.
-const ControlSpec kButtons[] = {
+const ControlEntry kButtons[] = {
     {IDC_CONTROLLER_PROFILES, "main\\Profiles-Controller.png", {162, 116, 282, 118}, "Controller profiles"},
     {IDC_MY_PROFILES, "main\\Profiles-My.png", {162, 238, 282, 118}, "My profiles"},
     {IDC_DOWNLOAD_PROFILES, "main\\Profiles-Download.png", {162, 363, 282, 118}, "Download profiles"},
@@ -75,15 +75,15 @@ constexpr int kNormalControls[] = {
 };
 constexpr int kOverlayControls[] = {IDC_QUIT_YES, IDC_QUIT_NO, IDC_ACTIVATION_OK};
 
-QString AccessibleNameOf(const ControlSpec& spec, int language)
+QString AccessibleNameOf(const ControlEntry& entry, int language)
 {
-    if (spec.name != nullptr) return QString::fromLatin1(spec.name);
-    if (spec.id >= IDC_SLOT_1 && spec.id <= IDC_SLOT_4) {
-        return AccessibleName(static_cast<ButtonRole>(static_cast<int>(ButtonRole::ProfileSlot1) + spec.id - IDC_SLOT_1),
+    if (entry.name != nullptr) return QString::fromLatin1(entry.name);
+    if (entry.id >= IDC_SLOT_1 && entry.id <= IDC_SLOT_4) {
+        return AccessibleName(static_cast<ButtonRole>(static_cast<int>(ButtonRole::ProfileSlot1) + entry.id - IDC_SLOT_1),
                               language);
     }
-    if (spec.id == IDC_GENERAL) return AccessibleName(ButtonRole::GeneralSettings, language);
-    return AccessibleName(spec.id == IDC_QUIT_YES ? ButtonRole::Yes : ButtonRole::No, language);
+    if (entry.id == IDC_GENERAL) return AccessibleName(ButtonRole::GeneralSettings, language);
+    return AccessibleName(entry.id == IDC_QUIT_YES ? ButtonRole::Yes : ButtonRole::No, language);
 }
 
 // The editor numbers of OpenEditorForSlot are one below the slot_editor values.
@@ -163,8 +163,8 @@ void CqorinDlg::PlaceWindow()
 void CqorinDlg::CreateControls()
 {
     const int language = screen_->context().localisation.language;
-    for (const ControlSpec& spec : kButtons) {
-        (void)screen_->AddButton(spec.id, QString::fromLatin1(spec.picture), spec.rect, AccessibleNameOf(spec, language));
+    for (const ControlEntry& entry : kButtons) {
+        (void)screen_->AddButton(entry.id, QString::fromLatin1(entry.picture), entry.rect, AccessibleNameOf(entry, language));
     }
     connect(screen_, &SkinScreen::command, this, &CqorinDlg::OnCommand);
 
