@@ -34,8 +34,7 @@ void StartupBackground(QPainter& p, const RenderContext& ctx) {
   sub.floor_px = 12;
   sub.colour = kTextSecondary;
   ctx.Text(p, QRectF(240, 204, 800, 28), ctx.Tr("init.subtitle"), sub);
-  DrawLabel(p, ctx, QRectF(1010, 664, 196, 35), ctx.Tr("init.enter"), Qt::AlignRight | Qt::AlignVCenter,
-            1, 17);
+  // No "Enter" wording here: the background stays while the Enter button is hidden (no pad).
 }
 
 void NotDetected(QPainter& p, const RenderContext& ctx) {
@@ -64,7 +63,7 @@ Recipe Dimmed(void (*background)(QPainter&, const RenderContext&)) {
 PictureTable StartupPictures() {
   return {
       {"init/initbackg.jpg", {1280, 720}, Kind::Background,
-       {"init.welcome", "init.subtitle", "init.enter"}, StartupBackground},
+       {"init.welcome", "init.subtitle"}, StartupBackground},
       {"init/notdetected.png", {1280, 720}, Kind::Overlay,
        {"init.not_detected_title", "init.not_detected"}, NotDetected},
       {"init/next.png", {38, 35}, Kind::TwoState, {}, IconButton(Icon::Next)},
