@@ -18,7 +18,7 @@ void SleepFor(std::chrono::milliseconds ms) { std::this_thread::sleep_for(ms); }
 
 }  // namespace
 
-bool IsFramedReply(std::span<const uint8_t> reply) {
+bool IsFramedReport(std::span<const uint8_t> reply) {
     if (reply.size() <= kComplementOffset) return false;
     return reply[1] == kSyncByte1 && reply[3] == kSyncByte3 &&
            static_cast<unsigned>(reply[kCodeOffset]) + reply[kComplementOffset] == kFramedCodeSum;
@@ -34,11 +34,7 @@ CommandProtocol::CommandProtocol(ControllerContext& context) : context_(context)
 void CommandProtocol::StartCommand(uint8_t code, uint8_t argument) {
     out_.fill(0);
     reply_.fill(0);
-    out_[0] = kCommandReportId;
-    out_[1] = kSyncByte1;
-    out_[kCodeOffset] = code;
-    out_[3] = kSyncByte3;
-    out_[kComplementOffset] = Complement(code);
+    WriteFrameHeader(out_, kCommandReportId, code);
     out_[kArgumentOffset] = argument;
 }
 
@@ -57,7 +53,7 @@ bool CommandProtocol::SendCommand(uint8_t code, uint8_t argument) {
             out_[i] = static_cast<uint8_t>(i ^ build::kSessionOpenMask);
         }
     }
-    return Exchange() && IsFramedReply(reply_);
+    return Exchange() && IsFramedReport(reply_);
 }
 
 bool CommandProtocol::SendCommandPair(uint8_t code, uint8_t b5, uint8_t& b6, bool query) {
@@ -92,11 +88,7 @@ bool CommandProtocol::WriteBlock(int block, std::span<const uint8_t, kBlockSize>
     uint32_t sum = 0;
     std::array<uint8_t, kCommandBufferSize> frame{};
     if (SendCommand(WRITE_BEGIN, block_arg)) {
-        frame[0] = kCommandReportId;
-        frame[1] = kSyncByte1;
-        frame[kCodeOffset] = WRITE_BEGIN;
-        frame[3] = kSyncByte3;
-        frame[kComplementOffset] = Complement(WRITE_BEGIN);
+        WriteFrameHeader(frame, kCommandReportId, WRITE_BEGIN);
         for (std::size_t chunk = 0; chunk < kWriteChunkCount; ++chunk) {
             frame[kArgumentOffset] = static_cast<uint8_t>(chunk);
             const auto data = source.subspan(chunk * kWriteChunkSize, kWriteChunkSize);
@@ -126,11 +118,7 @@ bool CommandProtocol::ReadStreamedVersion(QString& destination) {
 
 QString CommandProtocol::QueryUpdateModeVersion(bool* read_ok) {
     std::array<uint8_t, kRawReportSize> request{};
-    request[0] = kRawReportId;
-    request[1] = kSyncByte1;
-    request[kCodeOffset] = BOOT_QUERY;
-    request[3] = kSyncByte3;
-    request[kComplementOffset] = Complement(BOOT_QUERY);
+    WriteFrameHeader(request, kRawReportId, BOOT_QUERY);
     std::array<uint8_t, kRawReportSize> answer{};
     bool ok = false;
     // A request that could not be written is not followed by a read: nothing would answer it.

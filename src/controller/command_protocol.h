@@ -76,8 +76,17 @@ using Reply = std::array<uint8_t, kReplyReportSize>;
 
 [[nodiscard]] constexpr uint8_t Complement(uint8_t code) { return static_cast<uint8_t>(~code); }
 
+// The head of every framed report: report id, 0xA5, code, 0x5A, complement of the code.
+constexpr void WriteFrameHeader(std::span<uint8_t> report, uint8_t report_id, uint8_t code) {
+    report[0] = report_id;
+    report[1] = kSyncByte1;
+    report[kCodeOffset] = code;
+    report[3] = kSyncByte3;
+    report[kComplementOffset] = Complement(code);
+}
+
 // Byte 1 0xA5, byte 3 0x5A, bytes 2 and 4 adding up to exactly 255; the code itself is not compared.
-[[nodiscard]] bool IsFramedReply(std::span<const uint8_t> reply);
+[[nodiscard]] bool IsFramedReport(std::span<const uint8_t> reply);
 
 // Unsigned byte sum, wrapping modulo 2^32.
 [[nodiscard]] uint32_t ByteSum(std::span<const uint8_t> bytes);

@@ -32,11 +32,7 @@ void BootLoaderFirmware::Restart() {
 
 RawReport BootLoaderFirmware::Header(uint8_t code) const {
     RawReport reply{};
-    reply[0] = kRawReportId;
-    reply[1] = kSyncByte1;
-    reply[kCodeOffset] = code;
-    reply[3] = kSyncByte3;
-    reply[kComplementOffset] = Complement(code);
+    WriteFrameHeader(reply, kRawReportId, code);
     return reply;
 }
 
@@ -54,10 +50,7 @@ BootOutcome BootLoaderFirmware::OnWrite(std::span<const uint8_t> report) {
         out.version_changed = OnDataFrame(report);
         return out;
     }
-    if (report.size() <= kComplementOffset || report[1] != kSyncByte1 || report[3] != kSyncByte3 ||
-        report[kComplementOffset] != Complement(report[kCodeOffset])) {
-        return out;
-    }
+    if (!IsFramedReport(report)) return out;
     const uint8_t code = report[kCodeOffset];
     switch (code) {
         case BOOT_QUERY: {

@@ -69,11 +69,7 @@ void NormalModeFirmware::Restart() {
 
 Reply NormalModeFirmware::Framed(uint8_t code) const {
     Reply reply{};
-    reply[0] = kReplyReportId;
-    reply[1] = kSyncByte1;
-    reply[kCodeOffset] = code;
-    reply[3] = kSyncByte3;
-    reply[kComplementOffset] = Complement(code);
+    WriteFrameHeader(reply, kReplyReportId, code);
     return reply;
 }
 
@@ -105,9 +101,7 @@ NormalModeOutcome NormalModeFirmware::OnOutputReport(std::span<const uint8_t> re
         return {};
     }
     const uint8_t code = report[kCodeOffset];
-    const bool framed = report[1] == kSyncByte1 && report[3] == kSyncByte3 &&
-                        report[kComplementOffset] == Complement(code);
-    if (!framed) return {};  // noise: a real pad ignores what it cannot parse
+    if (!IsFramedReport(report)) return {};  // noise: a real pad ignores what it cannot parse
     // Between WRITE_BEGIN and the 96th frame, reports with its code are data frames.
     if (code == WRITE_BEGIN && receiving_) {
         OnDataFrame(report);

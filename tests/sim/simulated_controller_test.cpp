@@ -86,7 +86,7 @@ TEST_F(PadTest, SessionNeedsTheOpeningPatternAndGuardsOtherCommands) {
     ASSERT_TRUE(context.device_handle->SetOutputReport(wrong_mask));
     Reply reply{kReplyReportId};
     ASSERT_TRUE(context.device_handle->GetInputReport(reply));
-    EXPECT_FALSE(IsFramedReply(reply));
+    EXPECT_FALSE(IsFramedReport(reply));
 
     EXPECT_TRUE(protocol.SendCommand(SESSION_OPEN, 0));
     EXPECT_TRUE(protocol.SendCommand(READ_BEGIN, 0));
