@@ -6,9 +6,18 @@
 
 namespace halvex {
 
-SavePrompt::SavePrompt(SkinScreen* screen, QString prompt_background)
-    : QObject(screen), screen_(screen), prompt_background_(std::move(prompt_background))
+SavePrompt::SavePrompt(SkinScreen* screen, SavePromptLayout layout)
+    : QObject(screen), screen_(screen), layout_(std::move(layout))
 {
+    const int language = screen_->context().localisation.language;
+    yes_ = screen_->AddButton(layout_.yes_id, QString::fromLatin1(kSaveYesPicture), layout_.yes_rect,
+                              AccessibleName(ButtonRole::Yes, language));
+    no_ = screen_->AddButton(layout_.no_id, QString::fromLatin1(kSaveNoPicture), layout_.no_rect,
+                             AccessibleName(ButtonRole::No, language));
+    yes_->hide();
+    no_->hide();
+    connect(yes_, &QAbstractButton::clicked, this, &SavePrompt::yes);
+    connect(no_, &QAbstractButton::clicked, this, &SavePrompt::no);
 }
 
 bool SavePrompt::Back(bool values_differ)
@@ -16,36 +25,48 @@ bool SavePrompt::Back(bool values_differ)
     if (!values_differ) {
         return true;
     }
-    if (!up_) {
-        ShowQuestion();
-    }
+    Ask();
     return false;
 }
 
-void SavePrompt::ShowQuestion()
+void SavePrompt::Ask()
 {
+    if (up_) {
+        return;
+    }
     up_ = true;
+    saved_background_ = screen_->background();
     screen_->ReleaseBackground();
-    screen_->SetBackground(prompt_background_);
-    screen_->SetOverlay(QString::fromLatin1(kSavePromptPicture));
-    for (QObject* child : screen_->children()) {
-        if (child->isWidgetType()) {
-            static_cast<QWidget*>(child)->hide();
+    screen_->SetBackground(layout_.background);
+    screen_->SetOverlay(layout_.overlay);
+    hidden_by_us_.clear();
+    for (int id : layout_.hidden) {
+        QWidget* control = screen_->Control(id);
+        if (control != nullptr && !control->isHidden()) {
+            control->hide();
+            hidden_by_us_.push_back(control);
         }
     }
-    const int language = screen_->context().localisation.language;
-    yes_ = new CHoverButton(screen_);
-    yes_->setGeometry(kSaveYesRect);
-    yes_->SetPicture(screen_->LoadPicture(QString::fromLatin1(kSaveYesPicture)));
-    yes_->setAccessibleName(AccessibleName(ButtonRole::Yes, language));
-    no_ = new CHoverButton(screen_);
-    no_->setGeometry(kSaveNoRect);
-    no_->SetPicture(screen_->LoadPicture(QString::fromLatin1(kSaveNoPicture)));
-    no_->setAccessibleName(AccessibleName(ButtonRole::No, language));
-    connect(yes_, &QAbstractButton::clicked, this, &SavePrompt::yes);
-    connect(no_, &QAbstractButton::clicked, this, &SavePrompt::no);
     yes_->show();
     no_->show();
+}
+
+void SavePrompt::Dismiss()
+{
+    if (!up_) {
+        return;
+    }
+    up_ = false;
+    yes_->hide();
+    no_->hide();
+    screen_->ClearOverlay();
+    screen_->SetBackgroundPicture(saved_background_);
+    for (const QPointer<QWidget>& control : hidden_by_us_) {
+        if (control) {
+            control->show();
+        }
+    }
+    hidden_by_us_.clear();
 }
 
 }  // namespace halvex

@@ -164,34 +164,89 @@ TEST_F(SkinFixture, TabStripSelectsOneTabReportsClicksAndNamesEveryTab)
     EXPECT_EQ(screen.Control(1009), tabs.button(kGeneralTab));
 }
 
-TEST_F(SkinFixture, SavePromptAsksOnlyWhenValuesDiffer)
+// Each editor hides its own list of controls and has its own Yes / No ids and places.
+TEST_F(SkinFixture, SavePromptHidesOnlyTheListedControlsAndShowsYesNoUnderTheScreensIds)
 {
     WriteBackground("Right3D\\R3Dbackg.jpg", kBackground);
     WriteBackground("SaveData\\R3Dsave.jpg", kGreen);
     Write("savedata\\savedata.png", test::Strip({QColor(0, 0, 0, 0)}, 64, 36, QImage::Format_ARGB32));
     Write("savedata\\savedata-yes.png", test::Strip({kRed, kGreen}, 125, 36));
+    struct Case {
+        const char* screen;
+        int yes_id, no_id;
+        QRect yes_rect, no_rect;
+    };
+    const Case cases[] = {
+        {"curve", 1203, 1205, kSaveYesRect, kSaveNoRect},
+        {"triggers", 1203, 1204, QRect(531, 370, 125, 36), QRect(685, 370, 125, 36)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screen);
+        SkinScreen screen(context_, nullptr);
+        screen.SetBackground("Right3D\\R3Dbackg.jpg");
+        TabStrip tabs(&screen);
+        auto* slider = new QPushButton(&screen);
+        screen.RegisterControl(1122, slider);
+        SavePrompt prompt(&screen, {.background = "SaveData\\R3Dsave.jpg",
+                                    .hidden = {1122, 1097, 1098, 1099, 1100},
+                                    .yes_id = c.yes_id,
+                                    .no_id = c.no_id,
+                                    .yes_rect = c.yes_rect,
+                                    .no_rect = c.no_rect});
+        EXPECT_TRUE(prompt.yesButton()->isHidden());
+        EXPECT_TRUE(prompt.Back(false));
+        EXPECT_FALSE(prompt.isUp());
+
+        EXPECT_FALSE(prompt.Back(true));
+        ASSERT_TRUE(prompt.isUp());
+        EXPECT_TRUE(slider->isHidden());
+        EXPECT_TRUE(tabs.button(0)->isHidden());
+        EXPECT_FALSE(tabs.button(kGeneralTab)->isHidden());  // not listed: stays
+        EXPECT_FALSE(prompt.yesButton()->isHidden());
+        EXPECT_EQ(screen.Control(c.yes_id), prompt.yesButton());
+        EXPECT_EQ(screen.Control(c.no_id), prompt.noButton());
+        EXPECT_EQ(prompt.yesButton()->geometry(), c.yes_rect);
+        EXPECT_EQ(prompt.noButton()->geometry(), c.no_rect);
+        EXPECT_TRUE(prompt.noButton()->picture().isEmpty());  // its file is missing, it still answers
+        EXPECT_EQ(prompt.yesButton()->accessibleName(), "Yes");
+        EXPECT_FALSE(screen.overlay().isEmpty());
+        const QImage frame = test::Render(screen);
+        EXPECT_NEAR(At(frame, 640, 5).green(), kGreen.green(), 3);  // the prompt background
+
+        QSignalSpy commands(&screen, &SkinScreen::command);
+        QSignalSpy no(&prompt, &SavePrompt::no);
+        prompt.noButton()->click();
+        EXPECT_EQ(no.count(), 1);
+        ASSERT_EQ(commands.count(), 1);
+        EXPECT_EQ(commands.at(0).at(0).toInt(), c.no_id);
+    }
+}
+
+TEST_F(SkinFixture, QuitPromptTakenDownRestoresBackgroundAndOnlyTheControlsItHid)
+{
+    WriteBackground("general\\general_bkg.jpg", kBackground);
+    WriteBackground("SaveData\\generasave.jpg", kGreen);
     SkinScreen screen(context_, nullptr);
-    screen.SetBackground("Right3D\\R3Dbackg.jpg");
-    auto* own = new QPushButton(&screen);
-    SavePrompt prompt(&screen, "SaveData\\R3Dsave.jpg");
-    EXPECT_TRUE(prompt.Back(false));
+    screen.SetBackground("general\\general_bkg.jpg");
+    auto* shown = new QPushButton(&screen);
+    auto* hidden_before = new QPushButton(&screen);
+    hidden_before->hide();
+    screen.RegisterControl(1117, shown);
+    screen.RegisterControl(1205, hidden_before);
+    SavePrompt prompt(&screen, {.background = "SaveData\\generasave.jpg",
+                                .overlay = "main\\QuitMain.png",
+                                .hidden = {1117, 1205}});
+    prompt.Ask();
+    EXPECT_TRUE(shown->isHidden());
+    prompt.Dismiss();
     EXPECT_FALSE(prompt.isUp());
-
-    EXPECT_FALSE(prompt.Back(true));
-    ASSERT_TRUE(prompt.isUp());
-    EXPECT_TRUE(own->isHidden());
-    EXPECT_FALSE(prompt.yesButton()->isHidden());
-    EXPECT_EQ(prompt.yesButton()->geometry(), kSaveYesRect);
-    EXPECT_EQ(prompt.noButton()->geometry(), kSaveNoRect);
-    EXPECT_TRUE(prompt.noButton()->picture().isEmpty());  // its file is missing, it still answers
-    EXPECT_EQ(prompt.yesButton()->accessibleName(), "Yes");
-    EXPECT_FALSE(screen.overlay().isEmpty());
+    EXPECT_FALSE(shown->isHidden());
+    EXPECT_TRUE(hidden_before->isHidden());
+    EXPECT_TRUE(prompt.yesButton()->isHidden());
+    EXPECT_TRUE(prompt.noButton()->isHidden());
+    EXPECT_TRUE(screen.overlay().isEmpty());
     const QImage frame = test::Render(screen);
-    EXPECT_NEAR(At(frame, 5, 5).green(), kGreen.green(), 3);  // the prompt background
-
-    QSignalSpy no(&prompt, &SavePrompt::no);
-    prompt.noButton()->click();
-    EXPECT_EQ(no.count(), 1);
+    EXPECT_NEAR(At(frame, 640, 5).blue(), kBackground.blue(), 3);
 }
 
 TEST_F(SkinFixture, DimmedScreenBlendsItsPictureOverTheDimmedBackground)
