@@ -24,7 +24,7 @@ public:
             const QString before_cursor = WithoutRefusedCharacters(input.left(pos));
             input = kept;
             pos = static_cast<int>(std::min(before_cursor.size(), kept.size()));
-            edit_->ReportRefused();
+            edit_->NoteRefused();
         }
         return Acceptable;
     }
@@ -49,6 +49,27 @@ CLimitEdit::CLimitEdit(QWidget* parent) : QLineEdit(parent)
 void CLimitEdit::ReportRefused()
 {
     SendToParent(this, WM_NAME_CHAR_REFUSED, notification_id_, 0);
+}
+
+void CLimitEdit::NoteRefused()
+{
+    if (handling_ > 0) {
+        refused_pending_ = true;  // told once the edit has finished with the event
+    } else {
+        ReportRefused();
+    }
+}
+
+bool CLimitEdit::event(QEvent* event)
+{
+    ++handling_;
+    const bool result = QLineEdit::event(event);
+    --handling_;
+    if (handling_ == 0 && refused_pending_) {
+        refused_pending_ = false;
+        ReportRefused();
+    }
+    return result;
 }
 
 void CLimitEdit::keyPressEvent(QKeyEvent* event)

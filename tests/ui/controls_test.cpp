@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <string>
 #include <thread>
 
+#include <QAbstractItemView>
 #include <QClipboard>
 #include <QDialog>
 #include <QDir>
@@ -315,23 +317,46 @@ TEST_F(SkinFixture, LimitEditRefusesEachForbiddenTypedCharacterAndTellsItsParent
     }
 }
 
-TEST_F(SkinFixture, LimitEditFiltersPastedTextAndKeeps32Characters)
-{
-    RecordingScreen screen(context_, nullptr);
-    auto* edit = new CLimitEdit(&screen);
-    edit->SetNotificationId(1143);
-    QGuiApplication::clipboard()->setText("my:pro*file?");
-    edit->paste();
-    EXPECT_EQ(edit->text(), "myprofile");
-    EXPECT_FALSE(screen.received.empty());
-    EXPECT_EQ(screen.received.back(), (Received{WM_NAME_CHAR_REFUSED, 1143, 0}));
+// The create and rename screens clear their warnings on every text change and set the refused
+// warning on the message, so the message has to come after the change for the warning to stay.
+class NameScreen : public SkinScreen {
+public:
+    using SkinScreen::SkinScreen;
+    std::vector<std::string> log;
 
-    edit->clear();
-    screen.received.clear();
-    QGuiApplication::clipboard()->setText(QString(40, u'x'));
-    edit->paste();
-    EXPECT_EQ(edit->text().size(), kProfileNameMaxLength);
-    EXPECT_TRUE(screen.received.empty());
+protected:
+    bool OnControlMessage(const ControlMessageEvent& m) override
+    {
+        const bool refused = m.message() == WM_NAME_CHAR_REFUSED && m.wparam() == 1143 && m.lparam() == 0;
+        log.push_back(refused ? "refused" : "other");
+        return true;
+    }
+};
+
+TEST_F(SkinFixture, LimitEditFiltersPastedTextAndReportsAfterTheTextChange)
+{
+    struct Case {
+        const char* pasted;
+        const char* text;
+        std::vector<std::string> log;
+    };
+    const Case cases[] = {
+        {"my:pro*file?", "myprofile", {"changed", "refused"}},
+        {":", "", {"changed", "refused"}},  // Qt tells a change even though nothing stays
+        {"0123456789012345678901234567890123456789", "01234567890123456789012345678901", {"changed"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pasted);
+        NameScreen screen(context_, nullptr, SwallowedKeys::EnterEscape);
+        auto* edit = new CLimitEdit(&screen);
+        edit->SetNotificationId(1143);
+        QObject::connect(edit, &QLineEdit::textChanged, [&screen] { screen.log.push_back("changed"); });
+        QGuiApplication::clipboard()->setText(QString::fromLatin1(c.pasted));
+        QKeyEvent paste(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
+        QCoreApplication::sendEvent(edit, &paste);
+        EXPECT_EQ(edit->text(), QString::fromLatin1(c.text));
+        EXPECT_EQ(screen.log, c.log);
+    }
 }
 
 TEST_F(SkinFixture, StrengthIndicatorOutsideItsLevelsDrawsNothing)
