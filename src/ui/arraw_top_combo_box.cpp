@@ -34,10 +34,13 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         const Picture* picture = combo_->ItemPicture(index.row());
-        if (picture == nullptr || picture->isEmpty()) {
-            return QStyledItemDelegate::sizeHint(option, index);
+        QSize size = (picture == nullptr || picture->isEmpty())
+                         ? QStyledItemDelegate::sizeHint(option, index)
+                         : QSize(picture->width() / 2, picture->height());
+        if (combo_->itemHeight() > 0) {
+            size.setHeight(combo_->itemHeight());
         }
-        return QSize(picture->width() / 2, picture->height());
+        return size;
     }
 
 private:

@@ -30,6 +30,10 @@ public:
     [[nodiscard]] const Picture* ItemPicture(int index) const;
     void SetIdValue(int id) { id_value_ = id; }
     [[nodiscard]] int idValue() const { return id_value_; }
+    // Height of the rows of the open list (their pictures are stretched into it); 0 leaves them
+    // at their pictures' height.
+    void SetItemHeight(int height) { item_height_ = height; }
+    [[nodiscard]] int itemHeight() const { return item_height_; }
     [[nodiscard]] bool Hot() const;
 
 protected:
@@ -42,6 +46,7 @@ private:
     std::array<Picture, kArrowComboItems> items_;
     bool hovered_ = false;
     int id_value_ = 0;
+    int item_height_ = 0;
     HoverTracker tracker_;
 };
 

@@ -13,7 +13,7 @@ namespace {
 
 class ComboRowDelegate : public QStyledItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    explicit ComboRowDelegate(CWEComboBox* combo) : QStyledItemDelegate(combo), combo_(combo) {}
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override
     {
@@ -23,6 +23,17 @@ public:
         painter->drawText(option.rect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                           index.data(Qt::DisplayRole).toString());
     }
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        if (combo_->itemHeight() > 0) {
+            size.setHeight(combo_->itemHeight());
+        }
+        return size;
+    }
+
+private:
+    CWEComboBox* combo_;
 };
 
 }  // namespace

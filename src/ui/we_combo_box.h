@@ -28,6 +28,9 @@ public:
     void SetDisabledLook(bool on);
     void SetIdValue(int id) { id_value_ = id; }
     [[nodiscard]] int idValue() const { return id_value_; }
+    // Height of the rows of the open list; 0 leaves them at the font's height.
+    void SetItemHeight(int height) { item_height_ = height; }
+    [[nodiscard]] int itemHeight() const { return item_height_; }
     [[nodiscard]] bool Hot() const;
 
 protected:
@@ -40,6 +43,7 @@ private:
     bool disabled_look_ = false;
     bool hovered_ = false;
     int id_value_ = 0;
+    int item_height_ = 0;
     HoverTracker tracker_;
 };
 

@@ -22,6 +22,7 @@
 #include "ui/hover_button.h"
 #include "ui/limit_edit.h"
 #include "ui/mask_static.h"
+#include "ui/my_spin_button_ctrl.h"
 #include "ui/name_characters.h"
 #include "ui/picture_path.h"
 #include "ui/save_prompt.h"
@@ -388,6 +389,51 @@ TEST_F(SkinFixture, CombosTellTheirParentOnALeftPressWithTheirIdValue)
     arrow->hidePopup();
     const std::vector<Received> expected = {{WM_COMBO_CLICKED, 1300, 0}, {WM_ARROW_COMBO_CLICKED, 1401, 0}};
     EXPECT_EQ(screen.received, expected);
+}
+
+// The curve screen steps its widths by the notification's delta: +1 on the upper arrow.
+TEST_F(SkinFixture, SpinArrowsStepUpAndDownWithinTheRange)
+{
+    CMySpinButtonCtrl spin;
+    spin.resize(28, 29);
+    spin.SetRange(1, 98);
+    spin.SetPosition(97);
+    QSignalSpy steps(&spin, &CMySpinButtonCtrl::deltaPos);
+    struct Case {
+        QPoint at;
+        int before, delta, after;
+    };
+    const Case cases[] = {
+        {QPoint(10, 3), 97, 1, 98},
+        {QPoint(10, 3), 98, 1, 98},  // at the end the step is still told; the position stays
+        {QPoint(10, 25), 98, -1, 97},
+    };
+    for (const Case& c : cases) {
+        steps.clear();
+        Press(&spin, c.at);
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(c.at), spin.mapToGlobal(QPointF(c.at)),
+                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&spin, &release);
+        ASSERT_EQ(steps.count(), 1);
+        EXPECT_EQ(steps.at(0).at(0).toInt(), c.before);
+        EXPECT_EQ(steps.at(0).at(1).toInt(), c.delta);
+        EXPECT_EQ(spin.position(), c.after);
+    }
+}
+
+TEST_F(SkinFixture, ComboListRowsTakeTheOwnersItemHeight)
+{
+    CWEComboBox combo;
+    combo.addItems({"M1", "M2"});
+    ArrawTopComboBox arrow;
+    arrow.addItems({"0", "1"});
+    arrow.SetItemPicture(0, Picture(test::Strip({kRed, kGreen}, 40, 20)));
+    EXPECT_EQ(arrow.view()->sizeHintForRow(0), 20);  // the item picture's height until set
+    combo.SetItemHeight(28);
+    arrow.SetItemHeight(13);
+    EXPECT_EQ(combo.view()->sizeHintForRow(1), 28);
+    EXPECT_EQ(arrow.view()->sizeHintForRow(0), 13);
+    EXPECT_EQ(arrow.view()->sizeHintForRow(1), 13);
 }
 
 TEST_F(SkinFixture, ListBoxDrawsItsRowsOverACopyOfTheScreenBehindIt)
