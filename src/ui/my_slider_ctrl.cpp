@@ -106,6 +106,11 @@ void CMySliderCtrl::mouseReleaseEvent(QMouseEvent* event)
 
 void CMySliderCtrl::leaveEvent(QEvent*)
 {
+    // A disabled slider (the locked curve segment) never saw the pointer move over it, so it has
+    // no pointer-left to report; Qt still delivers Leave to disabled widgets.
+    if (!isEnabled()) {
+        return;
+    }
     SyncSize();
     Apply(model_.Leave());
 }

@@ -315,6 +315,20 @@ TEST_F(SliderWidgets, QuickClickUsesTheLocalClockAndLeaveSendsRelease)
     EXPECT_EQ(sink_.received, expected);
 }
 
+TEST_F(SliderWidgets, DisabledSliderReportsNothingWhenThePointerLeaves)
+{
+    auto* slider = new CMySliderCtrl(&sink_);
+    slider->setGeometry(0, 0, 30, 200);
+    slider->SetIdValue(1128);
+    slider->setEnabled(false);
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(slider, &leave);
+    EXPECT_TRUE(sink_.received.empty());
+    slider->setEnabled(true);
+    QCoreApplication::sendEvent(slider, &leave);
+    EXPECT_EQ(sink_.received, (std::vector<test::Received>{{WM_SLIDER_RELEASE, 1128, 0}}));
+}
+
 TEST_F(SliderWidgets, RangeSliderReportsTrackAndRelease)
 {
     auto* slider = new CMyBothSliderCtrl(&sink_);
