@@ -89,6 +89,8 @@ void Picture::draw(QPainter& painter, const QRect& destination, const QRect& sou
     painter.setCompositionMode(has_alpha_ ? QPainter::CompositionMode_SourceOver
                                           : QPainter::CompositionMode_Source);
     // Straight-alpha pictures go through the kept copy too, which is converted once for blending.
+    // So an unprepared picture (spin arrows, strength strips) blends by its own alpha instead of
+    // being taken as premultiplied, which would add the colour of its see-through pixels.
     if (from.size() == destination.size() && image_.format() != QImage::Format_ARGB32) {
         painter.drawImage(destination.topLeft(), image_, from);
     } else {

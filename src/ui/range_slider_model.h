@@ -26,8 +26,10 @@ public:
     void SetThumbPictureSize(QSize size);
     void SetMaximum(int maximum);
     void SetReadOnly(bool read_only) { read_only_ = read_only; }
-    void SetLow(int value);   // places the low thumb
-    void SetHigh(int value);  // places the high thumb
+    // Place a thumb for the owner's value; the value is kept as given (only a drag reads it back
+    // from the thumb), so the other thumb's drag does not round a value the screen stored.
+    void SetLow(int value);
+    void SetHigh(int value);
 
     [[nodiscard]] int low() const { return low_; }
     [[nodiscard]] int high() const { return high_; }

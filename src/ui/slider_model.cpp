@@ -156,6 +156,8 @@ SliderOutcome SliderModel::Release(QPoint at, QTime now)
             const int last_offset = std::max(0, TrackEnd() - side);
             const int offset = std::clamp(at.x() - side / 2, 0, last_offset);
             PlaceThumb(offset);
+            // Converted (inverted) and limited before the notices go out: the screen reads the
+            // value when they arrive.
             value_ = ValueFromOffset(offset);
             out.notices.push_back(SliderNotice::Track);
             out.notices.push_back(SliderNotice::Release);

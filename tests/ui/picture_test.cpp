@@ -88,22 +88,27 @@ TEST_F(PictureFiles, OpaquePngLoadsAs24BitAndCoversWhatIsBelow)
     }
 }
 
+// Prepared or not, a picture with alpha blends over what is below by its alpha.
 TEST_F(PictureFiles, AlphaPngLoadsAs32BitAndBlends)
 {
     QImage image(2, 2, QImage::Format_ARGB32);
     image.fill(qRgba(255, 0, 0, 128));
-    Picture picture;
-    ASSERT_TRUE(picture.load(Save("half.png", image)));
-    EXPECT_EQ(picture.depth(), kDepthAlpha);
-    picture.prepare();
-
-    QImage canvas = Canvas(QSize(8, 8), QColor(0, 0, 255));
-    QPainter painter(&canvas);
-    picture.draw(painter, canvas.rect());
-    painter.end();
-    const QColor mixed = At(canvas, 4, 4);
-    EXPECT_NEAR(mixed.red(), 128, 2);
-    EXPECT_NEAR(mixed.blue(), 127, 2);
+    for (const bool prepared : {true, false}) {
+        SCOPED_TRACE(prepared);
+        Picture picture;
+        ASSERT_TRUE(picture.load(Save("half.png", image)));
+        EXPECT_EQ(picture.depth(), kDepthAlpha);
+        if (prepared) {
+            picture.prepare();
+        }
+        QImage canvas = Canvas(QSize(8, 8), QColor(0, 0, 255));
+        QPainter painter(&canvas);
+        picture.draw(painter, canvas.rect());
+        painter.end();
+        const QColor mixed = At(canvas, 4, 4);
+        EXPECT_NEAR(mixed.red(), 128, 2);
+        EXPECT_NEAR(mixed.blue(), 127, 2);
+    }
 }
 
 TEST_F(PictureFiles, MissingOrBrokenFileLeavesAnEmptyPictureThatDrawsNothing)
