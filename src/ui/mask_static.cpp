@@ -1,5 +1,6 @@
 #include "ui/mask_static.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 
 namespace halvex {
@@ -14,6 +15,18 @@ void CMaskStatic::SetPicture(const Picture& picture)
 {
     picture_ = picture;
     update();
+}
+
+void CMaskStatic::SetNotify(bool notify)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents, !notify);
+}
+
+void CMaskStatic::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        emit clicked();
+    }
 }
 
 void CMaskStatic::paintEvent(QPaintEvent*)

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "ui/arraw_top_combo_box.h"
 #include "ui/fonts.h"
@@ -418,6 +419,32 @@ TEST_F(SkinFixture, SpinArrowsStepUpAndDownWithinTheRange)
         EXPECT_EQ(steps.at(0).at(0).toInt(), c.before);
         EXPECT_EQ(steps.at(0).at(1).toInt(), c.delta);
         EXPECT_EQ(spin.position(), c.after);
+    }
+}
+
+// Help pictures let the pointer through; the remapping cells are picked by a click, but not while
+// disabled.
+TEST_F(SkinFixture, PictureCellReportsClicksOnlyWhenAskedAndEnabled)
+{
+    struct Case {
+        bool notify, enabled;
+        int clicks;
+    };
+    const Case cases[] = {{false, true, 0}, {true, true, 1}, {true, false, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.notify << c.enabled);
+        QWidget screen;
+        screen.resize(200, 100);
+        auto* cell = new CMaskStatic(&screen);
+        cell->setGeometry(10, 10, 78, 41);
+        cell->SetNotify(c.notify);
+        cell->setEnabled(c.enabled);
+        QSignalSpy clicks(cell, &CMaskStatic::clicked);
+        screen.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
+        // Through the window, so the press goes to whichever widget is hit there.
+        QTest::mouseClick(screen.windowHandle(), Qt::LeftButton, Qt::NoModifier, QPoint(30, 30));
+        EXPECT_EQ(clicks.count(), c.clicks);
     }
 }
 
