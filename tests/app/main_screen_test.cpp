@@ -255,6 +255,22 @@ TEST_F(MainScreenTest, StartInUpdateModeLeadsFromEnterToTheGeneralSettingsScreen
     EXPECT_TRUE(VisibleMainControls().empty());
 }
 
+TEST_F(MainScreenTest, EnterInUpdateModeWithoutAGeneralSettingsScreenShowsTheMainControls)
+{
+    auto boot = Pad();
+    boot->EnterBootLoader();
+    Plug(boot);
+    Start();
+    auto& greeting = *dlg->startup_window();
+    greeting.OnVersionTimer();
+    greeting.OnVisibilityTimer();
+    ASSERT_TRUE(Visible(greeting, IDC_ENTER));
+    Click(greeting, IDC_ENTER);
+    EXPECT_EQ(dlg->last_requested_editor(), kEditorGeneral);
+    EXPECT_TRUE(dlg->state().main_controls_visible);
+    EXPECT_EQ(VisibleMainControls(), kNormalSet);
+}
+
 TEST_F(MainScreenTest, UnplugAfterStartUpShowsNotDetectedOverEverythingAndReplugRestoresTheMainControls)
 {
     Plug(Pad({"Race"}));
