@@ -96,16 +96,17 @@ int main(int argc, char** argv)
     options.web_site = WebSiteAddress();
     options.read_timeout = ReadTimeout();
 
-    std::unique_ptr<VirtualPadWindow> pad_window;
     CqorinApp cqorin([&]() -> std::unique_ptr<QDialog> {
         auto dialog = std::make_unique<CqorinDlg>(*bus, options);
         CqorinDlg* window = dialog.get();
         if (pad) {
-            pad_window = std::make_unique<VirtualPadWindow>(pad);
+            // A window of its own, but owned by the main window: the main window runs modally and
+            // would otherwise block every click on the pad window.
+            auto* pad_window = new VirtualPadWindow(pad, window);
             PlaceBesideEachOther(*window, *pad_window);
             pad_window->show();
             // Above the main window once that is shown, where the two overlap on a small screen.
-            QTimer::singleShot(0, pad_window.get(), &QWidget::raise);
+            QTimer::singleShot(0, pad_window, &QWidget::raise);
         }
         if (run.measure_startup) {
             QObject::connect(window, &CqorinDlg::firstPainted, window, [window, since_main] {
