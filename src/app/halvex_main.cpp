@@ -1,10 +1,13 @@
 // `halvex`: the tool on the real pad, or with --simulate on a simulated pad with a virtual pad
 // window beside it.
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTimer>
 
 #include "app/app_settings.h"
@@ -35,6 +38,22 @@ void ReportStartup(const QElapsedTimer& since_main)
                 since_start.value_or(-1.0), static_cast<double>(since_main.nsecsElapsed()) / 1e6);
     std::printf("resident memory: %.1f MB\n", static_cast<double>(rss.value_or(-1)) / kKilobytesPerMegabyte);
     std::fflush(stdout);
+}
+
+// The main window and the virtual pad window side by side, centred together when the screen is
+// wide enough for both; otherwise the main window keeps to the left edge and the pad window to the
+// right edge, over as little of the main window as can be, and none of it off screen.
+void PlaceBesideEachOther(QWidget& main_window, QWidget& pad_window)
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) return;
+    const QRect area = screen->availableGeometry();
+    const QSize pad = pad_window.sizeHint();
+    const int both = main_window.width() + kPadWindowGap + pad.width();
+    main_window.move(both <= area.width() ? area.x() + (area.width() - both) / 2 : area.x(), main_window.y());
+    const int pad_x = std::min(main_window.x() + main_window.width() + kPadWindowGap, area.right() + 1 - pad.width());
+    const int pad_y = std::min(main_window.y(), area.bottom() + 1 - pad.height());
+    pad_window.move(std::max(pad_x, area.x()), std::max(pad_y, area.y()));
 }
 
 }  // namespace
@@ -77,14 +96,17 @@ int main(int argc, char** argv)
     options.web_site = WebSiteAddress();
     options.read_timeout = ReadTimeout();
 
-    std::unique_ptr<VirtualPadWindow> pad_window;
     CqorinApp cqorin([&]() -> std::unique_ptr<QDialog> {
         auto dialog = std::make_unique<CqorinDlg>(*bus, options);
         CqorinDlg* window = dialog.get();
         if (pad) {
-            pad_window = std::make_unique<VirtualPadWindow>(pad);
-            pad_window->move(window->x() + window->width() + kPadWindowGap, window->y());
+            // A window of its own, but owned by the main window: the main window runs modally and
+            // would otherwise block every click on the pad window.
+            auto* pad_window = new VirtualPadWindow(pad, window);
+            PlaceBesideEachOther(*window, *pad_window);
             pad_window->show();
+            // Above the main window once that is shown, where the two overlap on a small screen.
+            QTimer::singleShot(0, pad_window, &QWidget::raise);
         }
         if (run.measure_startup) {
             QObject::connect(window, &CqorinDlg::firstPainted, window, [window, since_main] {

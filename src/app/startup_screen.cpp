@@ -137,7 +137,12 @@ void InitializationInterface::Enter()
     main_.state().startup_done = true;
     StopFirmwareCheck();
     StreamOff();
-    if (update_mode) main_.OpenEditorForSlot(kEditorGeneral);
+    if (update_mode) {
+        main_.OpenEditorForSlot(kEditorGeneral);
+        // No general settings screen to go on to: the main screen is shown instead, so the user is
+        // not left on a bare background with nothing to click, not even Quit.
+        if (main_.state().main_controls_visible) main_.ShowMainControls();
+    }
     hide();
     deleteLater();
 }

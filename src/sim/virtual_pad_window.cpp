@@ -52,10 +52,9 @@ VirtualPadWindow::VirtualPadWindow(std::shared_ptr<SimulatedController> pad, QWi
     };
     for (const auto& in : face_inputs) face->addWidget(AddInput(QString::fromUtf8(in.label), in.codes), in.row, in.column);
 
-    auto* inputs = new QHBoxLayout;
-    inputs->addWidget(dpad_box);
-    inputs->addWidget(face_box);
-    layout->addLayout(inputs);
+    // One above the other keeps the window narrow enough to sit beside the main window.
+    layout->addWidget(dpad_box);
+    layout->addWidget(face_box);
 
     auto* device = new QHBoxLayout;
     plug_ = new QPushButton(this);

@@ -136,18 +136,21 @@ protected:
     bool Visible(int id) { return Visible(dlg->screen(), id); }
     bool Active(int id) { return static_cast<CHoverButton*>(dlg->Control(id))->state().active; }
 
-    // Which of the main screen's controls can be seen.
+    // Which of the main screen's controls can be seen, in id order.
     std::vector<int> VisibleMainControls()
     {
         std::vector<int> ids;
-        for (int id : {IDC_EXIT, IDC_CONTROLLER_PROFILES, IDC_ACTIVATE, IDC_SLOT_1, IDC_PROFILE_NAME, IDC_WEB_SITE,
-                       IDC_SHORTCUTS_ON, IDC_QUIT_YES, IDC_QUIT_NO, IDC_ACTIVATION_OK}) {
+        for (int id : kAllControls) {
             if (Visible(id)) ids.push_back(id);
         }
         return ids;
     }
-    const std::vector<int> kNormalSet = {IDC_EXIT, IDC_CONTROLLER_PROFILES, IDC_ACTIVATE, IDC_SLOT_1,
-                                         IDC_PROFILE_NAME, IDC_WEB_SITE, IDC_SHORTCUTS_ON};
+    // Every control, in id order; the normal set is all but the three overlay buttons.
+    static constexpr int kAllControls[] = {
+        IDC_EXIT, 1000, 1001, 1002, 1003, 1004, 1005, 1006, 1007, 1008, 1009, 1010, 1097, 1098, 1099, 1100,
+        IDC_PROFILE_NAME, IDC_WEB_SITE, 1199, 1200, 1201, 1202, 1203, 1204, 1205, 1206,
+        IDC_QUIT_YES, IDC_QUIT_NO, IDC_ACTIVATION_OK};
+    const std::vector<int> kNormalSet{std::begin(kAllControls), std::end(kAllControls) - 3};
 
     QColor ScreenPixel() { return test::Render(dlg->screen()).pixelColor(kFreePoint); }
     QColor WindowPixel() { return test::Render(*dlg).pixelColor(kFreePoint); }
@@ -211,6 +214,50 @@ TEST_F(MainScreenTest, PluggingInAfterAStartWithoutPadRefreshesNamesAndOffersEnt
     EXPECT_TRUE(Near(WindowPixel(), kNormalColour));
 }
 
+TEST_F(MainScreenTest, EveryControlSitsAtItsPlace)
+{
+    Start();
+    const std::pair<int, QRect> main_places[] = {
+        {1000, {162, 116, 282, 118}}, {1001, {162, 238, 282, 118}}, {1002, {162, 363, 282, 118}},
+        {1003, {162, 486, 282, 118}}, {1008, {514, 116, 282, 156}}, {1006, {866, 116, 282, 156}},
+        {1005, {514, 278, 282, 156}}, {1007, {866, 278, 282, 156}}, {1009, {0, 540, 47, 180}},
+        {1097, {0, 0, 47, 133}},      {1098, {0, 134, 47, 135}},    {1099, {0, 270, 47, 134}},
+        {1100, {0, 405, 47, 134}},    {1142, {1030, 20, 220, 38}},  {1004, {731, 48, 51, 24}},
+        {1010, {702, 643, 251, 37}},  {1185, {168, 644, 272, 40}},  {1, {1207, 668, 38, 35}},
+        {1199, {702, 515, 51, 25}},   {1200, {779, 515, 51, 25}},   {1203, {1008, 515, 51, 25}},
+        {1204, {1084, 515, 51, 25}},  {1201, {702, 570, 51, 25}},   {1202, {779, 570, 51, 25}},
+        {1205, {1007, 570, 51, 25}},  {1206, {1084, 570, 51, 25}},  {1207, {531, 370, 125, 36}},
+        {1208, {685, 370, 125, 36}},  {1209, {612, 425, 125, 36}},
+    };
+    for (const auto& [id, rect] : main_places) EXPECT_EQ(dlg->Control(id)->geometry(), rect) << id;
+    EXPECT_EQ(dlg->size(), QSize(1280, 720));
+    auto& greeting = *dlg->startup_window();
+    EXPECT_EQ(greeting.geometry(), QRect(0, 0, 1280, 720));
+    EXPECT_EQ(greeting.Control(IDC_ENTER)->geometry(), QRect(1214, 664, 38, 35));
+    EXPECT_EQ(greeting.Control(IDC_QUIT)->geometry(), QRect(612, 420, 125, 36));
+}
+
+TEST_F(MainScreenTest, EnterStopsTheStreamShowsTheMainControlsAndEndsTheGreeting)
+{
+    Plug(Pad());
+    Start();
+    dlg->OnVersionTimer();
+    auto* greeting = dlg->startup_window();
+    greeting->OnVersionTimer();
+    greeting->OnVisibilityTimer();
+    (void)pad->TakeTrace();
+    Click(*greeting, IDC_ENTER);
+    const auto sent = SentCommands(ParseTrace(pad->TakeTrace()));
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].code, SESSION_OPEN);
+    EXPECT_EQ(sent[1].code, STREAM_STOP);
+    EXPECT_TRUE(dlg->state().startup_done);
+    EXPECT_EQ(VisibleMainControls(), kNormalSet);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(dlg->startup_window(), nullptr);
+    EXPECT_FALSE(dlg->not_detected_window()->isVisible());
+}
+
 TEST_F(MainScreenTest, ReplugBeforeEnterReadsTheVersionAgain)
 {
     Plug(Pad());
@@ -253,6 +300,22 @@ TEST_F(MainScreenTest, StartInUpdateModeLeadsFromEnterToTheGeneralSettingsScreen
     EXPECT_TRUE(general->isVisible());
     EXPECT_FALSE(dlg->state().main_controls_visible);
     EXPECT_TRUE(VisibleMainControls().empty());
+}
+
+TEST_F(MainScreenTest, EnterInUpdateModeWithoutAGeneralSettingsScreenShowsTheMainControls)
+{
+    auto boot = Pad();
+    boot->EnterBootLoader();
+    Plug(boot);
+    Start();
+    auto& greeting = *dlg->startup_window();
+    greeting.OnVersionTimer();
+    greeting.OnVisibilityTimer();
+    ASSERT_TRUE(Visible(greeting, IDC_ENTER));
+    Click(greeting, IDC_ENTER);
+    EXPECT_EQ(dlg->last_requested_editor(), kEditorGeneral);
+    EXPECT_TRUE(dlg->state().main_controls_visible);
+    EXPECT_EQ(VisibleMainControls(), kNormalSet);
 }
 
 TEST_F(MainScreenTest, UnplugAfterStartUpShowsNotDetectedOverEverythingAndReplugRestoresTheMainControls)
