@@ -108,16 +108,11 @@ void DisabledLayer(QPainter& p, const RenderContext&) {
   p.restore();
 }
 
+// The combo prints its text in black at (2, 5): the usable looks are light fields.
 Recipe ComboFace() {
   return [](QPainter& p, const RenderContext& ctx) {
     DrawStrip(p, ctx, Kind::ThreePart, [&](QPainter& q, const QRectF& part, Look look) {
-      DrawButtonFace(q, part, look, 6);
-      const double x = part.right() - 16;
-      q.setRenderHint(QPainter::Antialiasing);
-      q.setPen(Qt::NoPen);
-      q.setBrush(IconColour(look));
-      const double cy = part.center().y();
-      q.drawPolygon(QPolygonF({QPointF(x - 5, cy - 2.5), QPointF(x + 5, cy - 2.5), QPointF(x, cy + 3.5)}));
+      DrawDropDownFace(q, part, look, 5);
     });
   };
 }
