@@ -149,7 +149,8 @@ void DrawMappingBackground(QPainter& p, const RenderContext& ctx) {
   DrawLabel(p, ctx, QRectF(690, 224, 76, 22), ctx.Tr("map.macro"), Qt::AlignCenter, 1, 12);
   for (const Cell& cell : kCells) {
     if (cell.rect.left() < 500) continue;
-    DrawGlyph(p, ctx, QRectF(cell.rect.left() - 52, cell.rect.top(), 48, cell.rect.height()),
+    // Left of the disabled-area layer, which covers x 582..690 while macros are on.
+    DrawGlyph(p, ctx, QRectF(cell.rect.left() - 66, cell.rect.top(), 44, cell.rect.height()),
               cell.source, ink);
     DrawWell(p, cell.rect.adjusted(-2, -2, 2, 2), 9);
   }
