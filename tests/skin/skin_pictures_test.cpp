@@ -2,6 +2,7 @@
 // control it is drawn into, with alpha where it is drawn over another picture.
 #include "picture_generator.h"
 #include "picture_recipe.h"
+#include "screen_layouts.h"
 #include "skin_test_app.h"
 #include "translations.h"
 
@@ -121,6 +122,21 @@ TEST(SkinPictures, LanguagesDifferWhereThePictureCarriesWords) {
     const QImage russian(kResDir + QStringLiteral("/Russian/") + QLatin1String(name));
     EXPECT_NE(english, russian) << name;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The review compositions name every picture a screen state draws; each must be in the set.
+TEST(SkinScreens, EveryComposedScreenFindsAllItsPictures) {
+  EnsureSkinApp();
+  const QStringList states = skin::ScreenLayoutNames();
+  ASSERT_FALSE(states.isEmpty());
+  for (int language = 0; language < skin::kLanguageCount; language += skin::kLanguageCount - 1)
+    for (const QString& state : states)
+      EXPECT_FALSE(skin::ComposeScreen(kResDir, state, language).isNull()) << qPrintable(state) << ' ' << language;
+  EXPECT_TRUE(skin::ComposeScreen(kResDir, QStringLiteral("no-such-screen"), 0).isNull());
 }
 
 }  // namespace

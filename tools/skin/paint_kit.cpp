@@ -234,6 +234,26 @@ void DrawTextButton(QPainter& painter, const RenderContext& ctx, const QRectF& b
   ctx.Text(painter, box.adjusted(dx, dy, -dx, -dy), text, style);
 }
 
+void DrawDropDownFace(QPainter& painter, const QRectF& box, Look look, double radius) {
+  constexpr double kArrowZone = 16.0;
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing);
+  const QRectF face = box.adjusted(0.75, 0.75, -0.75, -0.75);
+  const bool disabled = look == Look::Disabled;
+  painter.setBrush(disabled ? kDisabledFill : kField);
+  painter.setPen(QPen(disabled ? kDisabledBorder : (look == Look::Highlight ? kAccent : kFieldBorder),
+                      look == Look::Highlight ? kStroke : 1.2));
+  painter.drawRoundedRect(face, radius, radius);
+  const double x = face.right() - kArrowZone / 2 - 1;
+  const double cy = face.center().y();
+  const double half = std::min(4.5, face.height() / 5);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(disabled ? kTextDisabled : (look == Look::Highlight ? kAccentDeep : kAccentDeep.lighter(120)));
+  painter.drawPolygon(QPolygonF({QPointF(x - half, cy - half / 2), QPointF(x + half, cy - half / 2),
+                                 QPointF(x, cy + half * 0.75)}));
+  painter.restore();
+}
+
 void DrawIconButton(QPainter& painter, const QRectF& box, Look look, Icon icon) {
   DrawButtonFace(painter, box, look, std::min(box.width(), box.height()) / 2.0);
   const double side = std::min(box.width(), box.height()) * 0.58;

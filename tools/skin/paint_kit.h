@@ -48,6 +48,8 @@ void Dim(QPainter& painter, const QRectF& box, int alpha = 150);
 void DrawButtonFace(QPainter& painter, const QRectF& box, Look look, double radius = 8.0);
 void DrawTextButton(QPainter& painter, const RenderContext& ctx, const QRectF& box, Look look,
                     const QString& text, int max_px = 16);
+// Closed drop-down: a light field with the arrow at the right; the disabled look stays dark.
+void DrawDropDownFace(QPainter& painter, const QRectF& box, Look look, double radius = 4.0);
 void DrawIconButton(QPainter& painter, const QRectF& box, Look look, Icon icon);
 [[nodiscard]] QColor TextColour(Look look);
 [[nodiscard]] QColor IconColour(Look look);

@@ -22,6 +22,12 @@ inline const QColor kTextSecondary{160, 174, 184};
 inline const QColor kTextOnAccent{10, 22, 24};
 inline const QColor kTextDisabled{92, 102, 112};
 
+// Fields the user picks or types in: light, like the platform's edit fields and drop-down
+// rows, so the black text the controls print on them reads.
+inline const QColor kField{232, 238, 240};
+inline const QColor kFieldBorder{132, 150, 160};
+inline const QColor kTextOnField{20, 26, 32};
+
 inline const QColor kDisabledFill{24, 28, 34};
 inline const QColor kDisabledBorder{44, 51, 60};
 

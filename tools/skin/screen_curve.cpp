@@ -40,7 +40,41 @@ void DrawGrid(QPainter& p, const QRectF& area, int steps) {
   p.restore();
 }
 
-Recipe HelpCard(std::string_view title_key, std::string_view body_key, bool title_is_caps) {
+// Trigger travel from released to fully pressed, with the zone a trigger help is about hatched
+// the way the slider marks it.
+void TravelDiagram(QPainter& p, const RenderContext& ctx, const QRectF& box, bool high_end) {
+  constexpr double kZone = 0.2;
+  const QRectF bar(box.left(), box.top(), box.width(), 14);
+  p.save();
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(QPen(kPanelBorder, 1.2));
+  p.setBrush(kWell);
+  p.drawRoundedRect(bar, 7, 7);
+  const QRectF zone = high_end ? QRectF(bar.right() - bar.width() * kZone, bar.top(), bar.width() * kZone, bar.height())
+                               : QRectF(bar.left(), bar.top(), bar.width() * kZone, bar.height());
+  QPainterPath clip;
+  clip.addRoundedRect(bar, 7, 7);
+  p.setClipPath(clip);
+  p.fillRect(zone, QColor(kAccent.red(), kAccent.green(), kAccent.blue(), 70));
+  p.setPen(QPen(kAccent, 2.0));
+  for (double x = zone.left() - zone.height(); x < zone.right(); x += 8)
+    p.drawLine(QPointF(x, zone.bottom()), QPointF(x + zone.height(), zone.top()));
+  p.restore();
+  TextStyle ends;
+  ends.max_px = 13;
+  ends.floor_px = 9;
+  ends.colour = kTextSecondary;
+  const double half = box.width() / 2 - 4;
+  ends.align = Qt::AlignLeft | Qt::AlignVCenter;
+  ctx.Text(p, QRectF(box.left(), bar.bottom() + 3, half, 18), ctx.Tr("trig.released"), ends);
+  ends.align = Qt::AlignRight | Qt::AlignVCenter;
+  ctx.Text(p, QRectF(box.right() - half, bar.bottom() + 3, half, 18), ctx.Tr("trig.pressed"), ends);
+}
+
+enum class Diagram { None, TriggerLow, TriggerHigh };
+
+Recipe HelpCard(std::string_view title_key, std::string_view body_key, bool title_is_caps,
+                Diagram diagram = Diagram::None) {
   return [=](QPainter& p, const RenderContext& ctx) {
     const QRectF all = QRectF(QPointF(0, 0), QSizeF(ctx.size())).adjusted(4, 4, -4, -4);
     p.save();
@@ -65,8 +99,13 @@ Recipe HelpCard(std::string_view title_key, std::string_view body_key, bool titl
     body.max_lines = 5;
     body.align = Qt::AlignLeft | Qt::AlignTop;
     body.colour = kTextPrimary;
-    ctx.Text(p, QRectF(all.left() + 56, all.top() + 58, all.width() - 76, all.height() - 70),
+    constexpr double kDiagramHeight = 48;
+    const double reserved = diagram == Diagram::None ? 0 : kDiagramHeight;
+    ctx.Text(p, QRectF(all.left() + 56, all.top() + 58, all.width() - 76, all.height() - 70 - reserved),
              ctx.Tr(body_key), body);
+    if (diagram != Diagram::None)
+      TravelDiagram(p, ctx, QRectF(all.left() + 56, all.bottom() - kDiagramHeight, all.width() - 80, 36),
+                    diagram == Diagram::TriggerHigh);
   };
 }
 
@@ -334,14 +373,18 @@ PictureTable TriggerPictures() {
       {"triggers/info.png", kInfo, Kind::TwoState, {}, InfoStrip},
       {"triggers/save.png", kSave, Kind::TwoState, {"btn.save"}, TextButton("btn.save")},
       {"triggers/reset.png", kReset, Kind::TwoState, {"btn.reset"}, TextButton("btn.reset")},
-      {"triggers/l-help3.png", {576, 221}, Kind::Single, {"trig.low", "help.trig_low"},
-       HelpCard("trig.low", "help.trig_low", false)},
-      {"triggers/l-help4.png", {576, 221}, Kind::Single, {"trig.high", "help.trig_high"},
-       HelpCard("trig.high", "help.trig_high", false)},
-      {"triggers/r-help3.png", {576, 221}, Kind::Single, {"trig.low", "help.trig_low"},
-       HelpCard("trig.low", "help.trig_low", false)},
-      {"triggers/r-help4.png", {576, 221}, Kind::Single, {"trig.high", "help.trig_high"},
-       HelpCard("trig.high", "help.trig_high", false)},
+      {"triggers/l-help3.png", {576, 221}, Kind::Single,
+       {"trig.low", "help.trig_low", "trig.released", "trig.pressed"},
+       HelpCard("trig.low", "help.trig_low", false, Diagram::TriggerLow)},
+      {"triggers/l-help4.png", {576, 221}, Kind::Single,
+       {"trig.high", "help.trig_high", "trig.released", "trig.pressed"},
+       HelpCard("trig.high", "help.trig_high", false, Diagram::TriggerHigh)},
+      {"triggers/r-help3.png", {576, 221}, Kind::Single,
+       {"trig.low", "help.trig_low", "trig.released", "trig.pressed"},
+       HelpCard("trig.low", "help.trig_low", false, Diagram::TriggerLow)},
+      {"triggers/r-help4.png", {576, 221}, Kind::Single,
+       {"trig.high", "help.trig_high", "trig.released", "trig.pressed"},
+       HelpCard("trig.high", "help.trig_high", false, Diagram::TriggerHigh)},
   };
 }
 

@@ -10,7 +10,8 @@ namespace {
 
 constexpr QSize kSave{125, 36};
 constexpr QSize kReset{124, 36};
-constexpr QRectF kFirmwarePanel(400, 226, 480, 254);
+// The firmware screen's buttons and progress bar centre on x = 674; the panel holds them all.
+constexpr QRectF kFirmwarePanel(424, 226, 500, 260);
 constexpr QRectF kFirmwareOk(612, 420, 125, 36);
 constexpr QRectF kFirmwareYes(532, 420, 125, 36);
 constexpr QRectF kFirmwareNo(686, 420, 125, 36);
@@ -157,8 +158,9 @@ void DrawGeneralBackground(QPainter& p, const RenderContext& ctx) {
   DrawLabel(p, ctx, QRectF(626, 446, 136, 36), QStringLiteral("R"), Qt::AlignRight | Qt::AlignVCenter, 1, 16);
   DrawPanel(p, QRectF(110, 470, 460, 242));
   DrawCaption(p, ctx, QRectF(130, 484, 420, 24), ctx.Tr("gen.controller"));
-  DrawLabel(p, ctx, QRectF(362, 540, 196, 44), ctx.Tr("gen.firmware_version"), Qt::AlignCenter, 2, 14);
-  DrawValueFrame(p, QRectF(400, 590, 168, 60));
+  // Centred on the version text the screen prints at (446, 596, 76, 48).
+  DrawLabel(p, ctx, QRectF(406, 540, 156, 44), ctx.Tr("gen.firmware_version"), Qt::AlignCenter, 2, 14);
+  DrawValueFrame(p, QRectF(428, 590, 112, 60));
 }
 
 PictureTable GeneralPictures() {

@@ -10,18 +10,24 @@ namespace {
 
 constexpr QSize kClose{42, 42};
 constexpr QSize kAnswer{125, 36};
-constexpr QRectF kListPanel(350, 84, 590, 590);
-constexpr QRectF kNamePanel(350, 196, 590, 312);
+// The list and name screens centre their controls on x = 675 (list 422..930, close button
+// 886..928): the panels are centred there too.
+constexpr QRectF kListPanel(392, 84, 568, 590);
+constexpr QRectF kNamePanel(392, 196, 568, 312);
+constexpr double kTitleRight = 876;  // clear of the close button
+constexpr double kListTitleTop = 106;  // level with the close button
 constexpr QRectF kOkSlot(612, 420, 125, 36);
 
-void PanelTitle(QPainter& p, const RenderContext& ctx, const QRectF& panel, std::string_view key) {
+void PanelTitle(QPainter& p, const RenderContext& ctx, const QRectF& panel, std::string_view key,
+                double top) {
   DrawPanel(p, panel, kRadiusLarge);
-  DrawTitle(p, ctx, ctx.Tr(key), QRectF(panel.left() + 40, panel.top() + 14, 480, 40));
+  const double left = panel.left() + 34;
+  DrawTitle(p, ctx, ctx.Tr(key), QRectF(left, top, kTitleRight - left, 40));
 }
 
 void ControllerProfiles(QPainter& p, const RenderContext& ctx) {
   const QRectF panel(350, 84, 590, 294);
-  PanelTitle(p, ctx, panel, "title.controller_profiles");
+  PanelTitle(p, ctx, panel, "title.controller_profiles", panel.top() + 14);
   DrawLabel(p, ctx, QRectF(390, 130, 480, 26), ctx.Tr("lib.controller_hint"));
   for (int slot = 0; slot < 4; ++slot) {
     const double y = 166 + slot * 48.7;
@@ -33,19 +39,19 @@ void ControllerProfiles(QPainter& p, const RenderContext& ctx) {
 }
 
 void LibraryList(QPainter& p, const RenderContext& ctx, std::string_view title) {
-  PanelTitle(p, ctx, kListPanel, title);
-  DrawWell(p, QRectF(412, 146, 527, 420), 10);
+  PanelTitle(p, ctx, kListPanel, title, kListTitleTop);
+  DrawWell(p, QRectF(413, 146, 526, 422), 10);
   TextStyle hint;
   hint.max_px = 14;
   hint.floor_px = 10;
   hint.max_lines = 2;
   hint.colour = kTextSecondary;
-  ctx.Text(p, QRectF(390, 624, 510, 40), ctx.Tr("lib.list_hint"), hint);
+  ctx.Text(p, QRectF(420, 624, 510, 40), ctx.Tr("lib.list_hint"), hint);
 }
 
 void NameDialog(QPainter& p, const RenderContext& ctx, std::string_view title, std::string_view hint_key,
                 const QRectF& edit) {
-  PanelTitle(p, ctx, kNamePanel, title);
+  PanelTitle(p, ctx, kNamePanel, title, kNamePanel.top() + 14);
   DrawLabel(p, ctx, QRectF(edit.left(), 254, edit.width(), 22), ctx.Tr("name.label"));
   DrawWell(p, edit.adjusted(-6, -5, 6, 5), 7);
   TextStyle hint;
@@ -53,7 +59,7 @@ void NameDialog(QPainter& p, const RenderContext& ctx, std::string_view title, s
   hint.floor_px = 10;
   hint.max_lines = 2;
   hint.colour = kTextSecondary;
-  ctx.Text(p, QRectF(390, 460, 510, 40), ctx.Tr(hint_key), hint);
+  ctx.Text(p, QRectF(420, 460, 510, 40), ctx.Tr(hint_key), hint);
 }
 
 Recipe Warning(std::string_view key) {
@@ -77,20 +83,20 @@ Recipe Warning(std::string_view key) {
 }
 
 void DownloadPanel(QPainter& p, const RenderContext& ctx) {
-  PanelTitle(p, ctx, kListPanel, "title.download_profiles");
-  DrawWell(p, QRectF(412, 144, 528, 418), 10);
+  PanelTitle(p, ctx, kListPanel, "title.download_profiles", kListTitleTop);
+  DrawWell(p, QRectF(413, 143, 527, 421), 10);
   TextStyle hint;
   hint.max_px = 14;
   hint.floor_px = 10;
   hint.max_lines = 2;
   hint.colour = kTextSecondary;
-  ctx.Text(p, QRectF(390, 624, 510, 40), ctx.Tr("dl.hint"), hint);
+  ctx.Text(p, QRectF(420, 624, 510, 40), ctx.Tr("dl.hint"), hint);
 }
 
 Recipe DownloadFailure(std::string_view title, std::string_view body) {
   return [=](QPainter& p, const RenderContext& ctx) {
-    PanelTitle(p, ctx, kListPanel, "title.download_profiles");
-    DrawMessage(p, ctx, {QRectF(400, 196, 490, 200), Icon::Error, kError, ctx.Tr(title), ctx.Tr(body)});
+    PanelTitle(p, ctx, kListPanel, "title.download_profiles", kListTitleTop);
+    DrawMessage(p, ctx, {QRectF(430, 196, 490, 200), Icon::Error, kError, ctx.Tr(title), ctx.Tr(body)});
     DrawButtonSlot(p, kOkSlot);
   };
 }

@@ -48,33 +48,32 @@ void EditPanel(QPainter& p, const RenderContext& ctx) {
   p.translate(kPanelOrigin);
 }
 
+// Item pictures are list rows and, left half, the closed combo's text from y = 9: light rows
+// with a hairline at the frame's left edge and bottom so the closed combo keeps its outline.
 Recipe HoldItem(std::string_view key) {
   return [key](QPainter& p, const RenderContext& ctx) {
     DrawStrip(p, ctx, Kind::TwoState, [&](QPainter& q, const QRectF& part, Look look) {
-      q.fillRect(part, look == Look::Highlight ? kAccent : QColor(30, 37, 46));
+      const bool selected = look == Look::Highlight;
+      q.fillRect(part, selected ? kAccent : kField);
+      if (!selected) {
+        q.fillRect(QRectF(part.left() + 1, part.top(), 1, part.height()), kFieldBorder);
+        q.fillRect(QRectF(part.left(), part.bottom() - 1, part.width(), 1), kFieldBorder);
+      }
       TextStyle style;
       style.max_px = 11;
       style.floor_px = 8;
       style.align = Qt::AlignLeft | Qt::AlignVCenter;
-      style.colour = TextColour(look);
-      ctx.Text(q, part.adjusted(4, 0, -2, 0), ctx.Tr(key), style);
+      style.colour = kTextOnField;
+      ctx.Text(q, part.adjusted(4, 0, -2, -1), ctx.Tr(key), style);
     });
   };
 }
 
+// Painted over white by the control from x = 1 to its right edge less one: opaque, light.
 void ComboFrame(QPainter& p, const RenderContext& ctx) {
   DrawStrip(p, ctx, Kind::TwoState, [&](QPainter& q, const QRectF& part, Look look) {
-    // Painted over white by the control: keep every pixel opaque.
-    q.fillRect(part, QColor(30, 37, 46));
-    q.setRenderHint(QPainter::Antialiasing);
-    q.setPen(QPen(look == Look::Highlight ? kAccent : QColor(78, 96, 110), 1.2));
-    q.setBrush(Qt::NoBrush);
-    q.drawRect(part.adjusted(0.6, 0.6, -0.6, -0.6));
-    const double x = part.right() - 9;
-    const double cy = part.center().y();
-    q.setPen(Qt::NoPen);
-    q.setBrush(look == Look::Highlight ? kAccentBright : kTextSecondary);
-    q.drawPolygon(QPolygonF({QPointF(x - 4, cy - 2), QPointF(x + 4, cy - 2), QPointF(x, cy + 3)}));
+    q.fillRect(part, Qt::white);
+    DrawDropDownFace(q, part, look, 0);
   });
 }
 

@@ -3,11 +3,13 @@
 #include "input_glyphs.h"
 #include "paint_kit.h"
 #include "palette.h"
+#include "picture_generator.h"
 #include "screen_backgrounds.h"
 
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <optional>
 
 namespace skin {
@@ -24,6 +26,28 @@ constexpr QSize kRoundButton{38, 35};
 constexpr QRectF kQuitYes(531, 370, 125, 36);
 constexpr QRectF kQuitNo(685, 370, 125, 36);
 constexpr QRectF kResultOk(612, 425, 125, 36);
+
+// The main screen's controls and where it places them; the dimmed picture behind questions and
+// the screens opened over it shows them in their normal look.
+struct Placement {
+  std::string_view picture;
+  QRect rect;
+};
+constexpr Placement kMainControls[] = {
+    {"main/profiles-controller.png", {162, 116, 282, 118}}, {"main/profiles-my.png", {162, 238, 282, 118}},
+    {"main/profiles-download.png", {162, 363, 282, 118}}, {"main/profiles-zelvo.png", {162, 486, 282, 118}},
+    {"main/right_joyg.png", {514, 116, 282, 156}},       {"main/mappingg.png", {866, 116, 282, 156}},
+    {"main/triggersg.png", {514, 278, 282, 156}},        {"main/macros.png", {866, 278, 282, 156}},
+    {"main/general.png", {0, 540, 47, 180}},             {"main/profile1.png", {0, 0, 47, 133}},
+    {"main/profile2.png", {0, 134, 47, 135}},            {"main/profile3.png", {0, 270, 47, 134}},
+    {"main/profile4.png", {0, 405, 47, 134}},            {"main/profile-edit.png", {1030, 20, 220, 38}},
+    {"main/new.png", {731, 48, 51, 24}},                 {"main/profileactivate.png", {702, 643, 251, 37}},
+    {"main/website.png", {168, 644, 272, 40}},           {"main/home.png", {1207, 668, 38, 35}},
+    {"main/on.png", {702, 515, 51, 25}},                 {"main/off.png", {779, 515, 51, 25}},
+    {"main/on.png", {1008, 515, 51, 25}},                {"main/off.png", {1084, 515, 51, 25}},
+    {"main/on.png", {702, 570, 51, 25}},                 {"main/off.png", {779, 570, 51, 25}},
+    {"main/on.png", {1007, 570, 51, 25}},                {"main/off.png", {1084, 570, 51, 25}},
+};
 
 // Vertical tab on the left edge: a bar whose active half is filled with the accent.
 void DrawTab(QPainter& p, const RenderContext& ctx, const QRectF& part, Look look,
@@ -252,15 +276,30 @@ void DrawMainBackground(QPainter& p, const RenderContext& ctx) {
   DrawLabel(p, ctx, QRectF(800, 20, 220, 38), ctx.Tr("main.profile"), right);
 }
 
+namespace {
+
+// Without the controls the veiled screen showed captions floating over empty panels.
+void DrawMainMask(QPainter& p, const RenderContext& ctx) {
+  DrawMainBackground(p, ctx);
+  static const PictureTable table = MainScreenPictures();
+  for (const Placement& at : kMainControls) {
+    const auto recipe = std::find_if(table.begin(), table.end(),
+                                     [&](const PictureRecipe& r) { return r.name == at.picture; });
+    if (recipe == table.end()) continue;
+    const QImage strip = Render(*recipe, ctx.language()).image;
+    p.drawImage(at.rect, strip, QRect(0, 0, strip.width() / PartCount(recipe->kind), strip.height()));
+  }
+  Dim(p, QRectF(0, 0, kWindowWidth, kWindowHeight), 175);
+}
+
+}  // namespace
+
 PictureTable MainScreenPictures() {
   const std::vector<std::string_view> profile{"main.profile"};
   return {
       {"main/nsbackg.jpg", {1280, 720}, Kind::Background, kMainBackgroundKeys, DrawMainBackground},
       {"main/mainbkgmask.jpg", {1280, 720}, Kind::Background, kMainBackgroundKeys,
-       [](QPainter& p, const RenderContext& ctx) {
-         DrawMainBackground(p, ctx);
-         Dim(p, QRectF(0, 0, kWindowWidth, kWindowHeight), 175);
-       }},
+       DrawMainMask},
       {"main/profile1.png", kTabSize, Kind::TwoState, profile, ProfileTab(1)},
       {"main/profile2.png", kTabSize, Kind::TwoState, profile, ProfileTab(2)},
       {"main/profile3.png", kTabSize, Kind::TwoState, profile, ProfileTab(3)},

@@ -108,16 +108,11 @@ void DisabledLayer(QPainter& p, const RenderContext&) {
   p.restore();
 }
 
+// The combo prints its text in black at (2, 5): the usable looks are light fields.
 Recipe ComboFace() {
   return [](QPainter& p, const RenderContext& ctx) {
     DrawStrip(p, ctx, Kind::ThreePart, [&](QPainter& q, const QRectF& part, Look look) {
-      DrawButtonFace(q, part, look, 6);
-      const double x = part.right() - 16;
-      q.setRenderHint(QPainter::Antialiasing);
-      q.setPen(Qt::NoPen);
-      q.setBrush(IconColour(look));
-      const double cy = part.center().y();
-      q.drawPolygon(QPolygonF({QPointF(x - 5, cy - 2.5), QPointF(x + 5, cy - 2.5), QPointF(x, cy + 3.5)}));
+      DrawDropDownFace(q, part, look, 5);
     });
   };
 }
@@ -154,7 +149,8 @@ void DrawMappingBackground(QPainter& p, const RenderContext& ctx) {
   DrawLabel(p, ctx, QRectF(690, 224, 76, 22), ctx.Tr("map.macro"), Qt::AlignCenter, 1, 12);
   for (const Cell& cell : kCells) {
     if (cell.rect.left() < 500) continue;
-    DrawGlyph(p, ctx, QRectF(cell.rect.left() - 52, cell.rect.top(), 48, cell.rect.height()),
+    // Left of the disabled-area layer, which covers x 582..690 while macros are on.
+    DrawGlyph(p, ctx, QRectF(cell.rect.left() - 66, cell.rect.top(), 44, cell.rect.height()),
               cell.source, ink);
     DrawWell(p, cell.rect.adjusted(-2, -2, 2, 2), 9);
   }

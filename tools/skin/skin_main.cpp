@@ -3,7 +3,9 @@
 //   halvex-skin --list pictures.txt --out res [--stamp FILE] [--threads N]
 //   halvex-skin --sheets --res res --out DIR
 //   halvex-skin --preview FILE --res res [--language English] [--width 800]
+//   halvex-skin --screens DIR --res res [--threads N]
 #include "picture_generator.h"
+#include "screen_layouts.h"
 #include "translations.h"
 
 #include <QCommandLineParser>
@@ -49,11 +51,12 @@ int main(int argc, char** argv) {
   const QCommandLineOption threads(QStringLiteral("threads"), "Worker threads (default: all cores).", "n");
   const QCommandLineOption sheets(QStringLiteral("sheets"), "Write contact sheets of a written set.");
   const QCommandLineOption preview(QStringLiteral("preview"), "Write the composed main screen.", "file");
+  const QCommandLineOption screens(QStringLiteral("screens"), "Write every screen composed, per language.", "dir");
   const QCommandLineOption res(QStringLiteral("res"), "A written picture set.", "dir");
   const QCommandLineOption language(QStringLiteral("language"), "Language folder of the preview.", "name", "English");
   const QCommandLineOption fonts(QStringLiteral("font-dir"), "Folder holding LiberationSans-*.ttf and DejaVuSans*.ttf.", "dir");
   const QCommandLineOption dejavu(QStringLiteral("dejavu-dir"), "Folder holding DejaVuSans*.ttf.", "dir");
-  parser.addOptions({list, out, stamp, threads, sheets, preview, res, language, fonts, dejavu});
+  parser.addOptions({list, out, stamp, threads, sheets, preview, screens, res, language, fonts, dejavu});
   parser.process(app);
 
   const QString liberation_dir = parser.value(fonts).isEmpty()
@@ -71,6 +74,13 @@ int main(int argc, char** argv) {
     const QStringList errors = skin::WriteContactSheets(parser.value(res), parser.value(out));
     return errors.isEmpty() ? 0 : Fail(errors);
   }
+  const int workers = parser.isSet(threads) ? std::max(1, parser.value(threads).toInt())
+                                            : int(std::max(1u, std::thread::hardware_concurrency()));
+  if (parser.isSet(screens)) {
+    if (!parser.isSet(res)) return Fail({"--screens needs --res"});
+    const QStringList errors = skin::WriteScreenCompositions(parser.value(res), parser.value(screens), workers);
+    return errors.isEmpty() ? 0 : Fail(errors);
+  }
   if (parser.isSet(preview)) {
     const QImage image = skin::ComposeMainScreen(parser.value(res), parser.value(language), kPreviewWidth);
     if (image.isNull() || !image.save(parser.value(preview))) return Fail({"cannot compose the preview"});
@@ -83,8 +93,6 @@ int main(int argc, char** argv) {
   if (!read) return Fail({"cannot read " + parser.value(list)});
   if (const QStringList errors = skin::CompareWithList(names); !errors.isEmpty()) return Fail(errors);
 
-  const int workers = parser.isSet(threads) ? std::max(1, parser.value(threads).toInt())
-                                            : int(std::max(1u, std::thread::hardware_concurrency()));
   QElapsedTimer timer;
   timer.start();
   const skin::GenerateReport report = skin::GenerateAll(parser.value(out), workers);

@@ -525,7 +525,7 @@ constexpr Translation kTable[] = {
       "Distance à parcourir avant que la manette signale une pression. Augmentez-la contre les "
       "appuis involontaires.",
       "Wie weit der Trigger gedrückt werden muss, bevor der Controller einen Druck meldet. "
-      "Erhöhen Sie sie gegen versehentliches Auslösen.",
+      "Ein höherer Wert verhindert versehentliches Auslösen.",
       "Hoe ver de trigger moet worden ingedrukt voordat de controller iets meldt. Verhoog hem "
       "tegen per ongeluk indrukken.",
       "Cuánto hay que apretar el gatillo antes de que el mando registre la pulsación. "
