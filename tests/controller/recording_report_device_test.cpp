@@ -38,7 +38,10 @@ std::string ReadAll(const std::filesystem::path& p) {
 
 class RecordingReportDeviceTest : public ::testing::Test {
 protected:
-    std::filesystem::path trace = std::filesystem::path(::testing::TempDir()) / "recording_trace.txt";
+    // One file per test: ctest runs the cases of this program in parallel.
+    std::filesystem::path trace =
+        std::filesystem::path(::testing::TempDir()) /
+        (std::string("recording_trace_") + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt");
     void SetUp() override { std::filesystem::remove(trace); }
 };
 
