@@ -6,18 +6,20 @@
 #include <hidapi/hidapi.h>
 
 #include "controller/hid_library.h"
+#include "controller/hid_report_descriptor.h"
 
 namespace halvex {
 
 void HidapiReportDevice::Closer::operator()(hid_device_* device) const { hid_close(device); }
 
-HidapiReportDevice::HidapiReportDevice(Handle handle) : handle_(std::move(handle)) {}
+HidapiReportDevice::HidapiReportDevice(Handle handle, bool numbered_reports)
+    : handle_(std::move(handle)), numbered_reports_(numbered_reports) {}
 
 std::unique_ptr<HidapiReportDevice> HidapiReportDevice::Open(const std::string& path) {
     if (!HidLibrary::Acquire()) return nullptr;
     Handle handle(hid_open_path(path.c_str()));
     if (!handle) return nullptr;
-    return std::unique_ptr<HidapiReportDevice>(new HidapiReportDevice(std::move(handle)));
+    return std::unique_ptr<HidapiReportDevice>(new HidapiReportDevice(std::move(handle), NodeUsesReportIds(path)));
 }
 
 // hidapi returns the byte count or -1; a short transfer counts as a failure too.
@@ -37,7 +39,14 @@ int HidapiReportDevice::Read(std::span<uint8_t> buffer, std::chrono::millisecond
     if (buffer.empty()) return -1;
     // A negative time-out would make hidapi wait forever; clamp to a bounded wait.
     const auto ms = std::clamp<long long>(timeout.count(), 0, INT_MAX);
-    return hid_read_timeout(handle_.get(), buffer.data(), buffer.size(), static_cast<int>(ms));
+    if (numbered_reports_) return hid_read_timeout(handle_.get(), buffer.data(), buffer.size(), static_cast<int>(ms));
+    // The boot loader's reports are unnumbered: hidraw gives the data alone, but every layout
+    // counts byte 0 as the report id 0, so the data goes in after it.
+    if (buffer.size() < 2) return -1;
+    const int got = hid_read_timeout(handle_.get(), buffer.data() + 1, buffer.size() - 1, static_cast<int>(ms));
+    if (got <= 0) return got;
+    buffer[0] = 0;
+    return got + 1;
 }
 
 bool HidapiReportDevice::Write(std::span<const uint8_t> report) {

@@ -26,9 +26,10 @@ private:
     };
     using Handle = std::unique_ptr<hid_device_, Closer>;
 
-    explicit HidapiReportDevice(Handle handle);
+    HidapiReportDevice(Handle handle, bool numbered_reports);
 
     Handle handle_;
+    bool numbered_reports_;  // false: input reports arrive without their report-id byte
 };
 
 }  // namespace halvex

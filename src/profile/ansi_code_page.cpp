@@ -40,8 +40,9 @@ AnsiCodePage::AnsiCodePage(int number) : number_(number) {
         char* outp = out;
         size_t inleft = 1;
         size_t outleft = sizeof(out);
-        iconv(cd.get(), nullptr, nullptr, nullptr, nullptr);
-        const bool ok = cd.valid() && iconv(cd.get(), &inp, &inleft, &outp, &outleft) != static_cast<size_t>(-1) &&
+        // Without the code page's converter only ASCII is defined; an invalid descriptor is never used.
+        const bool ok = cd.valid() && iconv(cd.get(), nullptr, nullptr, nullptr, nullptr) == 0 &&
+                        iconv(cd.get(), &inp, &inleft, &outp, &outleft) != static_cast<size_t>(-1) &&
                         outleft == sizeof(out) - 2;
         defined_[b] = ok || b < 0x80;
         to_unicode_[b] = ok ? static_cast<char16_t>(static_cast<uint8_t>(out[0]) | static_cast<uint8_t>(out[1]) << 8)

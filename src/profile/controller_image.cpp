@@ -74,20 +74,21 @@ void ControllerImage::StoreBlock(int block, std::span<const uint8_t, kBlockSize>
 
 void ControllerImage::FillEmptyNamesWithDefaults() {
     for (int slot = 0; slot < kSlotCount; ++slot) {
-        if (context.general.profile_names[static_cast<std::size_t>(slot)][0] == 0) {
-            SetProfileName(slot, DefaultProfileName(slot));
-        }
+        if (context.general.profile_names[static_cast<std::size_t>(slot)][0] == 0) WriteDefaultName(slot);
     }
 }
 
 void ControllerImage::SetAllNamesToDefaults() {
-    // Only the first nine bytes change: "DefaultN" and its terminator.
-    for (int slot = 0; slot < kSlotCount; ++slot) {
-        auto& field = context.general.profile_names[static_cast<std::size_t>(slot)];
-        const QByteArray text = DefaultProfileName(slot).toLatin1();
-        std::memcpy(field.data(), text.constData(), kDefaultNameBytes);
-        field[kDefaultNameBytes] = 0;
-    }
+    for (int slot = 0; slot < kSlotCount; ++slot) WriteDefaultName(slot);
+}
+
+void ControllerImage::WriteDefaultName(int slot) {
+    // Only the first nine bytes change: "DefaultN" and its terminator. The bytes after it are the
+    // pad's and go back to it unchanged on the next activation.
+    auto& field = context.general.profile_names[static_cast<std::size_t>(slot)];
+    const QByteArray text = DefaultProfileName(slot).toLatin1();
+    std::memcpy(field.data(), text.constData(), kDefaultNameBytes);
+    field[kDefaultNameBytes] = 0;
 }
 
 void ApplyDefaultProfile(ProfileRecord& record) {

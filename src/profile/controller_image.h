@@ -109,6 +109,9 @@ struct ControllerImage {
     // "Default0".."Default3" for empty names (after a successful read), or for all (failed read).
     void FillEmptyNamesWithDefaults();
     void SetAllNamesToDefaults();
+
+private:
+    void WriteDefaultName(int slot);
 };
 
 [[nodiscard]] ProfileRecord DefaultProfileRecord();

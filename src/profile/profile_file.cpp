@@ -48,12 +48,14 @@ ProfileFileResult ReadProfileFile(const QString& path, ProfileFileContent& conte
     if (!file.open(QIODevice::ReadOnly)) {
         return Failure(ProfileFileStatus::kCannotRead, QStringLiteral("cannot open %1: %2").arg(path, file.errorString()));
     }
-    if (file.size() > kMaxProfileFileSize) {
-        return Failure(ProfileFileStatus::kNotProfileFile, QStringLiteral("%1 is not a profile file (too big)").arg(path));
-    }
-    const QByteArray stored = file.readAll();
+    // One byte over the limit is enough to refuse; a pipe or device node reports no size, so the
+    // read itself is bounded rather than trusting size().
+    const QByteArray stored = file.read(kMaxProfileFileSize + 1);
     if (file.error() != QFileDevice::NoError) {
         return Failure(ProfileFileStatus::kCannotRead, QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
+    }
+    if (stored.size() > kMaxProfileFileSize) {
+        return Failure(ProfileFileStatus::kNotProfileFile, QStringLiteral("%1 is not a profile file (too big)").arg(path));
     }
     const auto plain = UnscrambleProfileFile(
         std::span(reinterpret_cast<const uint8_t*>(stored.constData()), static_cast<std::size_t>(stored.size())));

@@ -13,7 +13,14 @@ namespace {
 constexpr const char* kNodePrefix = "/dev/hidraw-sim";
 }
 
+SimulatedDeviceBus::SimulatedDeviceBus() { link_->bus = this; }
+
 SimulatedDeviceBus::~SimulatedDeviceBus() {
+    {
+        // Waits for a listener running on another thread; later calls find no bus.
+        const std::lock_guard lock(link_->mutex);
+        link_->bus = nullptr;
+    }
     for (auto& attached : pads_) attached.pad->SetChangeListener({});
 }
 
@@ -60,14 +67,14 @@ bool SimulatedDeviceBus::Unplug(const std::string& path) {
 }
 
 void SimulatedDeviceBus::AttachController(std::shared_ptr<SimulatedController> pad) {
-    const std::weak_ptr<int> alive = alive_;
-    pad->SetChangeListener([this, alive] {
-        if (alive.expired()) return;
+    pad->SetChangeListener([link = link_] {
+        const std::lock_guard link_lock(link->mutex);
+        if (!link->bus) return;
         {
-            const std::lock_guard lock(mutex_);
-            ReconcileLocked();
+            const std::lock_guard lock(link->bus->mutex_);
+            link->bus->ReconcileLocked();
         }
-        ScheduleDelivery();
+        link->bus->ScheduleDelivery();
     });
     {
         const std::lock_guard lock(mutex_);

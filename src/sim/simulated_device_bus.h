@@ -36,13 +36,16 @@ public:
     // Announces the changes the attached pads made since the last call.
     void DeliverPendingChanges();
 
+    SimulatedDeviceBus();
     ~SimulatedDeviceBus() override;
+    SimulatedDeviceBus(const SimulatedDeviceBus&) = delete;
+    SimulatedDeviceBus& operator=(const SimulatedDeviceBus&) = delete;
 
     [[nodiscard]] std::vector<HidDeviceEntry> Enumerate() override;
     [[nodiscard]] std::unique_ptr<ReportDevice> Open(const std::string& path) override;
     void SetChangeHandler(ChangeHandler handler) override { handler_ = std::move(handler); }
 
-    [[nodiscard]] int open_count() const { return open_count_; }
+    [[nodiscard]] int open_count() const { return open_count_.load(); }
 
 private:
     struct Interface {
@@ -65,14 +68,23 @@ private:
     void ReconcileLocked();
     void ScheduleDelivery();
 
+    // What a pad's listener reaches the bus through. The listener runs on whichever thread changed
+    // the pad (the flashing worker, say), so the destructor cuts the link under its lock rather
+    // than leaving a check-then-use race on a bus being destroyed.
+    struct ListenerLink {
+        std::mutex mutex;
+        SimulatedDeviceBus* bus = nullptr;
+    };
+
     mutable std::mutex mutex_;
-    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+    std::shared_ptr<ListenerLink> link_ = std::make_shared<ListenerLink>();
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);  // queued deliveries run on the bus's thread
     std::vector<AttachedPad> pads_;
     std::vector<DeviceChange> pending_;
     std::vector<Interface> interfaces_;
     ChangeHandler handler_;
     int next_node_ = 0;
-    int open_count_ = 0;
+    std::atomic<int> open_count_ = 0;  // Open may run on a worker thread
 };
 
 }  // namespace halvex

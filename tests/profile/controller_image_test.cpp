@@ -83,21 +83,36 @@ TEST(ProfileNames, UndefinedBytesReadAsQuestionMarkAndUnencodableTextIsRefused) 
     EXPECT_TRUE(AnsiCodePage::ForLanguage(8).CanEncode(QStringLiteral("Ж")));
 }
 
-TEST(ProfileNames, DefaultsFillOnlyEmptyNamesAfterAGoodRead) {
-    ControllerImage image;
-    image.SetProfileName(1, QStringLiteral("Mine"));
-    image.FillEmptyNamesWithDefaults();
-    EXPECT_EQ(image.GetProfileName(0), QStringLiteral("Default0"));
-    EXPECT_EQ(image.GetProfileName(1), QStringLiteral("Mine"));
-    EXPECT_EQ(image.GetProfileName(3), QStringLiteral("Default3"));
-}
-
-TEST(ProfileNames, FailedReadSetsAllDefaultsAndKeepsTheRestOfTheField) {
-    ControllerImage image;
-    image.context.general.profile_names[2].fill('z');
-    image.SetAllNamesToDefaults();
-    EXPECT_EQ(image.GetProfileName(2), QStringLiteral("Default2"));
-    EXPECT_EQ(image.context.general.profile_names[2][9], 'z');
+// Both default-name rules write "DefaultN" and a NUL only; the bytes after it stay the pad's.
+TEST(ProfileNames, DefaultNamesReplaceOnlyTheirNineBytes) {
+    struct Case {
+        const char* rule;
+        void (ControllerImage::*apply)();
+        std::array<const char*, kSlotCount> expected;
+    };
+    const Case cases[] = {
+        {"good read: empty names only", &ControllerImage::FillEmptyNamesWithDefaults,
+         {"Default0", "Mine", "Default2", "Default3"}},
+        {"failed read: every name", &ControllerImage::SetAllNamesToDefaults,
+         {"Default0", "Default1", "Default2", "Default3"}},
+    };
+    for (const auto& c : cases) {
+        ControllerImage image;
+        for (auto& field : image.context.general.profile_names) field.fill('z');
+        for (auto& field : image.context.general.profile_names) field[0] = 0;  // empty, stale bytes after
+        image.SetProfileName(1, QStringLiteral("Mine"));
+        (image.*c.apply)();
+        for (int s = 0; s < kSlotCount; ++s) {
+            EXPECT_EQ(image.GetProfileName(s), QString::fromLatin1(c.expected[static_cast<std::size_t>(s)]))
+                << c.rule << ", slot " << s;
+        }
+        for (int s : {0, 2, 3}) {
+            const auto& field = image.context.general.profile_names[static_cast<std::size_t>(s)];
+            EXPECT_EQ(field[8], 0) << c.rule << ", slot " << s;
+            EXPECT_EQ(field[9], 'z') << c.rule << ", slot " << s;
+            EXPECT_EQ(field[31], 'z') << c.rule << ", slot " << s;
+        }
+    }
 }
 
 TEST(MakerProfile, MatchesTheMakerWordInAnyAsciiCase) {

@@ -234,6 +234,7 @@ TEST_F(ProfileFileTest, RefusedFilesChangeNothingInTheImage) {
         const char* name;
         std::optional<QByteArray> bytes;  // empty: no file at all
         ProfileFileStatus status;
+        const char* node = nullptr;       // a device node to load instead of a written file
     };
     const auto plain = CountingBytes(kProfilePlainSize);
     auto stored_bad_key = ScrambleProfileFile(plain);
@@ -246,6 +247,7 @@ TEST_F(ProfileFileTest, RefusedFilesChangeNothingInTheImage) {
         {"1535 plain bytes", Data(ScrambleProfileFile(CountingBytes(1535))), ProfileFileStatus::kTooShort},
         {"trailer only", Data(ScrambleProfileFile({})), ProfileFileStatus::kTooShort},
         {"huge file", QByteArray(kMaxProfileFileSize + 1, 'x'), ProfileFileStatus::kNotProfileFile},
+        {"endless node without a size", std::nullopt, ProfileFileStatus::kNotProfileFile, "/dev/zero"},
     };
     const ControllerImage before_image = [&] {
         ControllerImage copy;
@@ -255,8 +257,8 @@ TEST_F(ProfileFileTest, RefusedFilesChangeNothingInTheImage) {
         return copy;
     }();
     for (const auto& c : cases) {
-        const QString path = Path("case.zlvs");
-        QFile::remove(path);
+        const QString path = c.node ? QString::fromLatin1(c.node) : Path("case.zlvs");
+        if (!c.node) QFile::remove(path);
         if (c.bytes) WriteRaw(path, *c.bytes);
         const auto result = LoadProfileFile(image_, path);
         EXPECT_EQ(result.status, c.status) << c.name;

@@ -1,6 +1,9 @@
 // The simulated pad as an instrument: trace, faults, session rules, pad reports, plugging.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -8,6 +11,7 @@
 #include "controller/command_protocol.h"
 #include "controller/command_sequences.h"
 #include "sim/simulated_controller.h"
+#include "sim/simulated_device_bus.h"
 
 namespace halvex {
 namespace {
@@ -205,6 +209,29 @@ TEST_F(PadTest, HandlesBelongToOneModeAndIdentityFollowsTheMode) {
     EXPECT_FALSE(boot->SetOutputReport(command));  // the boot loader takes no framed commands
     pad->ExitBootLoader();
     EXPECT_FALSE(boot->Write(raw));
+}
+
+// The flashing worker changes the pad while the UI thread may drop the bus the pad sits on: the
+// pad's listener must never reach a bus that is being destroyed (the sanitizer build catches it).
+TEST(PadOnABus, BusMayGoAwayWhileAnotherThreadChangesThePad) {
+    const auto pad = SimulatedController::Create();
+    std::atomic<bool> done = false;
+    std::thread worker([&] {
+        while (!done) {
+            pad->Unplug();
+            pad->Plug();
+        }
+    });
+    for (int round = 0; round < 300; ++round) {
+        auto bus = std::make_unique<SimulatedDeviceBus>();
+        bus->AttachController(pad);
+        (void)bus->Enumerate();
+    }
+    done = true;
+    worker.join();
+    auto bus = std::make_unique<SimulatedDeviceBus>();
+    bus->AttachController(pad);
+    EXPECT_EQ(bus->Enumerate().size(), 1u);
 }
 
 }  // namespace
