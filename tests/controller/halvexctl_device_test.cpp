@@ -43,6 +43,15 @@ TEST_F(HalvexctlDevice, VersionPrintsTheStreamedVersionText) {
     state.firmware_minor = 0x05;
     ASSERT_EQ(state.Save(Path("pad")), "");
     EXPECT_EQ(Halvexctl({"--simulate=" + Path("pad"), "version"}).out, "1.5\n");
+    // The boot loader answers its own query, minor always in two digits.
+    EXPECT_EQ(Halvexctl({"--simulate=" + Path("pad"), "--update-mode", "version"}).out, "1.05\n");
+}
+
+TEST_F(HalvexctlDevice, ReadRefusesAControllerInUpdateMode) {
+    const ProgramRun run = Halvexctl({"--simulate", "--update-mode", "read"});
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_TRUE(run.err.contains("update mode")) << run.err.toStdString();
+    EXPECT_TRUE(run.out.isEmpty());
 }
 
 TEST_F(HalvexctlDevice, ReadPrintsTheImageAsJsonWithToolSenseSensitivity) {

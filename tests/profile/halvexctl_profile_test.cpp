@@ -118,6 +118,7 @@ TEST_F(HalvexctlProfile, EncodeRefusesBadJsonAndKeepsTheOldFile) {
         {"value out of range", JsonText(testing::Edit(json, {"trigger_low", "1"}, QJsonValue(70000))), "trigger_low[1]"},
         {"missing key", JsonText(testing::Edit(json, {"button_map"}, std::nullopt)), "button_map: missing"},
         {"not JSON", "{ nope", "not JSON"},
+        {"too large", QByteArray(5 * 1024 * 1024, ' '), "larger than"},
     };
     for (const auto& c : cases) {
         WriteRaw(Path("bad.json"), c.text);

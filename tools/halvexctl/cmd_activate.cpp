@@ -7,6 +7,7 @@
 #include <QFile>
 
 #include "commands.h"
+#include "input_file.h"
 #include "controller/activation.h"
 #include "controller/command_sequences.h"
 #include "pad_session.h"
@@ -74,10 +75,11 @@ int RunActivate(const GlobalOptions& options, std::span<const std::string> args)
     ActivateArgs parsed;
     if (const std::string error = ParseArgs(args, parsed); !error.empty()) return Fail(error, kExitUsage);
 
-    QFile file(QString::fromStdString(parsed.image_file));
-    if (!file.open(QIODevice::ReadOnly)) return Fail("cannot read " + parsed.image_file);
+    QByteArray text;
+    QString read_error;
+    if (!ReadInputFile(parsed.image_file, text, read_error)) return Fail(read_error.toStdString());
     QJsonObject json;
-    if (const auto error = halvex::ParseJsonObject(file.readAll(), json)) {
+    if (const auto error = halvex::ParseJsonObject(text, json)) {
         return Fail(parsed.image_file + ": " + error->text().toStdString());
     }
 

@@ -1,4 +1,4 @@
-// Commands that talk to the controller: read, version.
+// Commands that talk to the controller: read, version (either mode).
 #include <cstdio>
 
 #include "commands.h"
@@ -17,13 +17,17 @@ using halvex::ControllerImage;
 struct DeviceLink {
     std::unique_ptr<PadSession> pad;  // keeps the bus (and a simulated pad) alive while the handle is used
     std::unique_ptr<halvex::ReportDevice> device;
+    bool update_mode = false;
     std::string error;
 };
 
 DeviceLink OpenDevice(const GlobalOptions& options) {
     DeviceLink link;
     link.pad = PadSession::Open(options, link.error);
-    if (link.pad) link.device = std::move(link.pad->image().context.device_handle);
+    if (link.pad) {
+        link.device = std::move(link.pad->image().context.device_handle);
+        link.update_mode = link.pad->presence().update_mode();
+    }
     return link;
 }
 
@@ -33,6 +37,7 @@ int RunRead(const GlobalOptions& options, std::span<const std::string> args) {
     if (!args.empty()) return Fail("read takes no arguments", kExitUsage);
     DeviceLink link = OpenDevice(options);
     if (!link.device) return Fail(link.error.empty() ? "no controller" : link.error);
+    if (link.update_mode) return Fail("the controller is in firmware-update mode: its memory cannot be read");
 
     ControllerImage image;
     image.context.device_handle = std::move(link.device);
@@ -61,7 +66,14 @@ int RunVersion(const GlobalOptions& options, std::span<const std::string> args) 
     CommandProtocol protocol(context);
     CommandSequences sequences(protocol);
     QString version;
-    if (!sequences.ReadVersion(version)) return Fail("the controller reported no firmware version");
+    if (link.update_mode) {
+        // The boot loader streams nothing; it answers its own version query.
+        bool answered = false;
+        version = protocol.QueryUpdateModeVersion(&answered);
+        if (!answered) return Fail("the controller's boot loader did not answer");
+    } else if (!sequences.ReadVersion(version)) {
+        return Fail("the controller reported no firmware version");
+    }
     std::printf("%s\n", version.toStdString().c_str());
     return kExitOk;
 }

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "commands.h"
+#include "input_file.h"
 #include "profile/image_json.h"
 #include "profile/profile_file.h"
 
@@ -17,18 +18,6 @@ std::string Text(const QString& s) { return s.toStdString(); }
 
 int Usage(std::string_view command, std::string_view usage) {
     return Fail("usage: halvexctl " + std::string(command) + " " + std::string(usage), kExitUsage);
-}
-
-// "-" reads standard input.
-bool ReadInput(const std::string& name, QByteArray& out, QString& error) {
-    QFile file(QString::fromStdString(name));
-    const bool opened = name == "-" ? file.open(stdin, QIODevice::ReadOnly) : file.open(QIODevice::ReadOnly);
-    if (!opened) {
-        error = QStringLiteral("cannot open %1: %2").arg(QString::fromStdString(name), file.errorString());
-        return false;
-    }
-    out = file.readAll();
-    return true;
 }
 
 int Write(const std::string& path, const ProfileFileContent& content) {
@@ -60,7 +49,7 @@ int RunProfileEncode(const GlobalOptions&, std::span<const std::string> args) {
     if (args.size() != 2) return Usage("profile encode", "IN.json OUT.zlvs");
     QByteArray text;
     QString error;
-    if (!ReadInput(args[0], text, error)) return Fail(Text(error));
+    if (!ReadInputFile(args[0], text, error)) return Fail(Text(error));
     QJsonObject json;
     if (auto parse_error = halvex::ParseJsonObject(text, json)) return Fail(args[0] + ": " + Text(parse_error->text()));
     ProfileFileContent content;

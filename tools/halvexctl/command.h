@@ -15,6 +15,7 @@ enum ExitCode : int { kExitOk = 0, kExitFailure = 1, kExitUsage = 2 };
 struct GlobalOptions {
     bool simulate = false;
     std::string simulate_state;  // empty: in-memory simulated pad
+    bool simulate_update_mode = false;  // the simulated pad starts in its boot loader
     std::string record_file;     // trace of the exchange with a real pad
 };
 

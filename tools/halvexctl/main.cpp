@@ -23,8 +23,9 @@ constexpr std::array kCommands = {
 
 void PrintHelp(std::FILE* out) {
     std::fprintf(out,
-                 "usage: halvexctl [--simulate[=STATE]] [--record FILE] COMMAND [ARGS]\n\n"
+                 "usage: halvexctl [--simulate[=STATE] [--update-mode]] [--record FILE] COMMAND [ARGS]\n\n"
                  "  --simulate[=STATE]  use the simulated controller (its memory kept in STATE)\n"
+                 "  --update-mode       with --simulate: the simulated controller starts in update mode\n"
                  "  --record FILE       append every report exchanged to FILE\n\ncommands:\n");
     for (const auto& c : kCommands) {
         std::string head = std::string(c.name) + (c.usage.empty() ? "" : " " + std::string(c.usage));
@@ -74,6 +75,8 @@ int main(int argc, char** argv) {
         } else if (arg.rfind("--simulate=", 0) == 0) {
             options.simulate = true;
             options.simulate_state = arg.substr(std::string("--simulate=").size());
+        } else if (arg == "--update-mode") {
+            options.simulate_update_mode = true;
         } else if (arg == "--record" && i + 1 < argc) {
             options.record_file = argv[++i];
         } else if (arg.rfind("--", 0) == 0) {

@@ -39,6 +39,7 @@ std::unique_ptr<halvex::DeviceBus> MakeDeviceBus(const GlobalOptions& options, s
         error = setup.error;
         return nullptr;
     }
+    if (options.simulate_update_mode) setup.controller->EnterBootLoader();
     auto bus = std::make_unique<halvex::SimulatedDeviceBus>();
     bus->AttachController(std::move(setup.controller));
     return bus;
