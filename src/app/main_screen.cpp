@@ -253,7 +253,14 @@ void CqorinDlg::SetScreenFactory(int control_id, ScreenFactory factory)
 void CqorinDlg::OpenEditorForSlot(int n)
 {
     if (n < 0 || n >= kEditorCount) return;
-    for (auto& editor : editors_) delete editor.data();
+    // An editor may ask for this from its own handlers (its tab strip changes the slot), so the old
+    // ones are hidden now and deleted once that handler has returned.
+    for (auto& editor : editors_) {
+        if (!editor) continue;
+        editor->hide();
+        editor->deleteLater();
+        editor.clear();
+    }
     CreateEditor(n);
 }
 

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QPointer>
+#include <QPushButton>
+
 #include <QAbstractButton>
 #include <QDir>
 #include <QImage>
@@ -521,6 +524,28 @@ TEST_F(MainScreenTest, ChoosingASlotFollowsItsNameAndReopensItsEditor)
     dlg->SetEditorFactory(kEditorMapping, [](CqorinDlg&) { return new QWidget; });
     Click(IDC_SLOT_1 + 2);
     EXPECT_FALSE(dlg->state().main_controls_visible);
+}
+
+TEST_F(MainScreenTest, AnEditorReplacingItselfFromItsOwnHandlerIsDeletedAfterwards)
+{
+    Start();
+    QPointer<QPushButton> old_tab;
+    dlg->SetEditorFactory(kEditorCurve, [&old_tab](CqorinDlg& owner) {
+        auto* editor = new QWidget;
+        // Like an editor's tab strip: a click inside the editor reopens the editor for the slot.
+        old_tab = new QPushButton(editor);
+        QObject::connect(old_tab, &QPushButton::clicked, &owner, [&owner] { owner.OpenEditorForSlot(kEditorCurve); });
+        return editor;
+    });
+    dlg->OpenEditorForSlot(kEditorCurve);
+    ASSERT_TRUE(old_tab);
+    QPointer<QPushButton> first = old_tab;
+    first->click();  // must not delete the button under its own signal
+    EXPECT_TRUE(first);
+    EXPECT_FALSE(first->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(first);
+    EXPECT_TRUE(old_tab);  // the new editor's button
 }
 
 TEST_F(MainScreenTest, SwitchesChangedMessageRedrawsThePairs)
