@@ -37,10 +37,7 @@ public:
         QSize size = (picture == nullptr || picture->isEmpty())
                          ? QStyledItemDelegate::sizeHint(option, index)
                          : QSize(picture->width() / 2, picture->height());
-        if (combo_->itemHeight() > 0) {
-            size.setHeight(combo_->itemHeight());
-        }
-        return size;
+        return combo_->RowSize(size);
     }
 
 private:
@@ -62,11 +59,9 @@ void ArrowComboLook::paint(QPainter* painter, const QRect& rect, const Picture& 
     }
 }
 
-ArrawTopComboBox::ArrawTopComboBox(QWidget* parent) : QComboBox(parent)
+ArrawTopComboBox::ArrawTopComboBox(QWidget* parent) : SkinComboBox(parent, WM_ARROW_COMBO_CLICKED)
 {
-    setMouseTracking(true);
     setItemDelegate(new ItemPictureDelegate(this));
-    connect(this, &QComboBox::currentIndexChanged, this, qOverload<>(&QWidget::update));
 }
 
 void ArrawTopComboBox::SetFramePicture(const Picture& picture)
@@ -91,30 +86,10 @@ const Picture* ArrawTopComboBox::ItemPicture(int index) const
     return &items_[static_cast<std::size_t>(index)];
 }
 
-bool ArrawTopComboBox::Hot() const { return hovered_ || view()->isVisible(); }
-
-bool ArrawTopComboBox::event(QEvent* event)
-{
-    switch (tracker_.Feed(event)) {
-    case HoverTracker::Change::Rests: hovered_ = true; update(); break;
-    case HoverTracker::Change::Left: hovered_ = false; update(); break;
-    case HoverTracker::Change::None: break;
-    }
-    return QComboBox::event(event);
-}
-
 void ArrawTopComboBox::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     ArrowComboLook::paint(&painter, rect(), frame_, Hot(), ItemPicture(currentIndex()));
-}
-
-void ArrawTopComboBox::mousePressEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton) {
-        SendToParent(this, WM_ARROW_COMBO_CLICKED, id_value_, 0);
-    }
-    QComboBox::mousePressEvent(event);
 }
 
 }  // namespace halvex

@@ -4,10 +4,8 @@
 
 #include <array>
 
-#include <QComboBox>
-
-#include "ui/hover_tracker.h"
 #include "ui/picture.h"
+#include "ui/skin_combo_box.h"
 
 namespace halvex {
 
@@ -19,7 +17,7 @@ struct ArrowComboLook {
                       const Picture* current_item);
 };
 
-class ArrawTopComboBox : public QComboBox {
+class ArrawTopComboBox : public SkinComboBox {
     Q_OBJECT
 public:
     explicit ArrawTopComboBox(QWidget* parent = nullptr);
@@ -28,26 +26,13 @@ public:
     // Item pictures beyond the fifth are ignored.
     void SetItemPicture(int index, const Picture& picture);
     [[nodiscard]] const Picture* ItemPicture(int index) const;
-    void SetIdValue(int id) { id_value_ = id; }
-    [[nodiscard]] int idValue() const { return id_value_; }
-    // Height of the rows of the open list (their pictures are stretched into it); 0 leaves them
-    // at their pictures' height.
-    void SetItemHeight(int height) { item_height_ = height; }
-    [[nodiscard]] int itemHeight() const { return item_height_; }
-    [[nodiscard]] bool Hot() const;
 
 protected:
-    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     Picture frame_;
     std::array<Picture, kArrowComboItems> items_;
-    bool hovered_ = false;
-    int id_value_ = 0;
-    int item_height_ = 0;
-    HoverTracker tracker_;
 };
 
 }  // namespace halvex

@@ -25,11 +25,7 @@ public:
     }
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        QSize size = QStyledItemDelegate::sizeHint(option, index);
-        if (combo_->itemHeight() > 0) {
-            size.setHeight(combo_->itemHeight());
-        }
-        return size;
+        return combo_->RowSize(QStyledItemDelegate::sizeHint(option, index));
     }
 
 private:
@@ -57,11 +53,9 @@ void ComboLook::paint(QPainter* painter, const QRect& rect, const Picture& pictu
                       Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
 }
 
-CWEComboBox::CWEComboBox(QWidget* parent) : QComboBox(parent)
+CWEComboBox::CWEComboBox(QWidget* parent) : SkinComboBox(parent, WM_COMBO_CLICKED)
 {
-    setMouseTracking(true);
     setItemDelegate(new ComboRowDelegate(this));
-    connect(this, &QComboBox::currentIndexChanged, this, qOverload<>(&QWidget::update));
 }
 
 void CWEComboBox::SetPicture(const Picture& picture)
@@ -76,32 +70,12 @@ void CWEComboBox::SetDisabledLook(bool on)
     update();
 }
 
-bool CWEComboBox::Hot() const { return hovered_ || view()->isVisible(); }
-
-bool CWEComboBox::event(QEvent* event)
-{
-    switch (tracker_.Feed(event)) {
-    case HoverTracker::Change::Rests: hovered_ = true; update(); break;
-    case HoverTracker::Change::Left: hovered_ = false; update(); break;
-    case HoverTracker::Change::None: break;
-    }
-    return QComboBox::event(event);
-}
-
 void CWEComboBox::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setFont(font());
     painter.setPen(palette().color(QPalette::Text));
     ComboLook::paint(&painter, rect(), picture_, disabled_look_, Hot(), currentText());
-}
-
-void CWEComboBox::mousePressEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton) {
-        SendToParent(this, WM_COMBO_CLICKED, id_value_, 0);
-    }
-    QComboBox::mousePressEvent(event);
 }
 
 }  // namespace halvex
