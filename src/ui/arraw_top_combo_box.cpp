@@ -1,11 +1,8 @@
 #include "ui/arraw_top_combo_box.h"
 
-#include <QAbstractItemView>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
 
-#include "ui/messages.h"
 #include "ui/strip_span.h"
 
 namespace halvex {

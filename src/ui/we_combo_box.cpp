@@ -1,11 +1,8 @@
 #include "ui/we_combo_box.h"
 
-#include <QAbstractItemView>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
 
-#include "ui/messages.h"
 
 namespace halvex {
 
