@@ -418,6 +418,24 @@ void DrawIcon(QPainter& painter, const QRectF& box, Icon icon, const QColor& col
   painter.restore();
 }
 
+void DrawNotice(QPainter& painter, const RenderContext& ctx, const Notice& notice) {
+  const QRectF all(QPointF(0, 0), QSizeF(ctx.size()));
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setBrush(notice.fill);
+  painter.setPen(QPen(notice.accent, 1.5));
+  painter.drawRoundedRect(all.adjusted(1, 1, -1, -1), 8, 8);
+  painter.restore();
+  DrawIcon(painter, QRectF(10, all.center().y() - 10, 20, 20), notice.icon, notice.accent);
+  TextStyle style;
+  style.max_px = 15;
+  style.floor_px = 10;
+  style.max_lines = notice.max_lines;
+  style.align = Qt::AlignLeft | Qt::AlignVCenter;
+  style.colour = kTextPrimary;
+  ctx.Text(painter, all - notice.text_margins, notice.text, style);
+}
+
 void DrawMessage(QPainter& painter, const RenderContext& ctx, const Message& message) {
   DrawPanel(painter, message.panel, kRadiusLarge);
   painter.save();

@@ -72,6 +72,18 @@ struct Message {
 };
 void DrawMessage(QPainter& painter, const RenderContext& ctx, const Message& message);
 
+// A small notice filling the whole picture: tinted rounded box in the accent colour, icon on the
+// left, text beside it (inset by text_margins from the box).
+struct Notice {
+  QColor fill;
+  QColor accent;
+  Icon icon = Icon::Warning;
+  QString text;
+  int max_lines = 1;
+  QMarginsF text_margins;
+};
+void DrawNotice(QPainter& painter, const RenderContext& ctx, const Notice& notice);
+
 // Slots the screen's buttons sit in on a message panel, drawn as a faint recess so that the
 // panel looks complete while the buttons are still hidden.
 void DrawButtonSlot(QPainter& painter, const QRectF& box);

@@ -64,21 +64,7 @@ void NameDialog(QPainter& p, const RenderContext& ctx, std::string_view title, s
 
 Recipe Warning(std::string_view key) {
   return [key](QPainter& p, const RenderContext& ctx) {
-    const QRectF all(QPointF(0, 0), QSizeF(ctx.size()));
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setBrush(QColor(62, 44, 18, 235));
-    p.setPen(QPen(kWarning, 1.5));
-    p.drawRoundedRect(all.adjusted(1, 1, -1, -1), 8, 8);
-    p.restore();
-    DrawIcon(p, QRectF(10, all.center().y() - 10, 20, 20), Icon::Warning, kWarning);
-    TextStyle style;
-    style.max_px = 15;
-    style.floor_px = 10;
-    style.max_lines = 2;
-    style.align = Qt::AlignLeft | Qt::AlignVCenter;
-    style.colour = kTextPrimary;
-    ctx.Text(p, all.adjusted(40, 3, -10, -3), ctx.Tr(key), style);
+    DrawNotice(p, ctx, {QColor(62, 44, 18, 235), kWarning, Icon::Warning, ctx.Tr(key), 2, QMarginsF(40, 3, 10, 3)});
   };
 }
 

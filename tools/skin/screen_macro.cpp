@@ -78,20 +78,7 @@ void ComboFrame(QPainter& p, const RenderContext& ctx) {
 }
 
 void InputError(QPainter& p, const RenderContext& ctx) {
-  const QRectF all = QRectF(QPointF(0, 0), QSizeF(ctx.size()));
-  p.save();
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setBrush(QColor(62, 26, 24, 235));
-  p.setPen(QPen(kError, 1.5));
-  p.drawRoundedRect(all.adjusted(1, 1, -1, -1), 8, 8);
-  p.restore();
-  DrawIcon(p, QRectF(10, all.center().y() - 10, 20, 20), Icon::Error, kError);
-  TextStyle style;
-  style.max_px = 15;
-  style.floor_px = 10;
-  style.align = Qt::AlignLeft | Qt::AlignVCenter;
-  style.colour = kTextPrimary;
-  ctx.Text(p, all.adjusted(40, 2, -8, -2), ctx.Tr("macro.input_error"), style);
+  DrawNotice(p, ctx, {QColor(62, 26, 24, 235), kError, Icon::Error, ctx.Tr("macro.input_error"), 1, QMarginsF(40, 2, 8, 2)});
 }
 
 }  // namespace
