@@ -313,7 +313,7 @@ private:
         const auto [sftp, stop] = Await([&] { return libssh2_sftp_init(session_.get()); });
         if (stop != Stop::kNone) return Stopped(stop, kSftpStartFailed, Where::kSftpStart);
         if (!sftp) return Fail(kSftpStartFailed, Where::kSftpStart, "] 初始化FTL对话失败!");
-        sftp_.Reset(sftp);
+        sftp_.reset(sftp);
 
         const auto [handle, open_stop] = Await([&] {
             return libssh2_sftp_open_ex(sftp, remote_path.c_str(), static_cast<unsigned>(remote_path.size()),
@@ -324,7 +324,7 @@ private:
             return Fail(kSftpRemoteOpenFailed, Where::kRemoteOpen,
                         "] 打开文件失败! " + std::to_string(libssh2_sftp_last_error(sftp)));
         }
-        file_.Reset(handle);
+        file_.reset(handle);
         return kSftpOk;
     }
 

@@ -7,6 +7,7 @@
 #include <libssh2_sftp.h>
 #include <unistd.h>
 
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -62,34 +63,15 @@ private:
     std::string description_;
 };
 
-class SftpSubsystem {
-public:
-    SftpSubsystem() = default;
-    SftpSubsystem(const SftpSubsystem&) = delete;
-    SftpSubsystem& operator=(const SftpSubsystem&) = delete;
-    ~SftpSubsystem() {
-        if (sftp_) libssh2_sftp_shutdown(sftp_);
-    }
-    void Reset(LIBSSH2_SFTP* sftp) { sftp_ = sftp; }
-    [[nodiscard]] LIBSSH2_SFTP* get() const { return sftp_; }
-
-private:
-    LIBSSH2_SFTP* sftp_ = nullptr;
+// The SFTP subsystem and the remote file need only their close call.
+struct SftpShutdown {
+    void operator()(LIBSSH2_SFTP* sftp) const { libssh2_sftp_shutdown(sftp); }
 };
+using SftpSubsystem = std::unique_ptr<LIBSSH2_SFTP, SftpShutdown>;
 
-class RemoteFile {
-public:
-    RemoteFile() = default;
-    RemoteFile(const RemoteFile&) = delete;
-    RemoteFile& operator=(const RemoteFile&) = delete;
-    ~RemoteFile() {
-        if (handle_) libssh2_sftp_close_handle(handle_);
-    }
-    void Reset(LIBSSH2_SFTP_HANDLE* handle) { handle_ = handle; }
-    [[nodiscard]] LIBSSH2_SFTP_HANDLE* get() const { return handle_; }
-
-private:
-    LIBSSH2_SFTP_HANDLE* handle_ = nullptr;
+struct RemoteFileClose {
+    void operator()(LIBSSH2_SFTP_HANDLE* handle) const { libssh2_sftp_close_handle(handle); }
 };
+using RemoteFile = std::unique_ptr<LIBSSH2_SFTP_HANDLE, RemoteFileClose>;
 
 }  // namespace halvex::online
