@@ -129,7 +129,10 @@ PictureTable MacroPictures() {
       {"macro/macrochar/add.png", Glyph::Plus},      {"macro/macrochar/sub.png", Glyph::Separator},
       {"macro/macrochar/povru.png", Glyph::UpRight}, {"macro/macrochar/povrd.png", Glyph::DownRight},
       {"macro/macrochar/povld.png", Glyph::DownLeft}, {"macro/macrochar/povlu.png", Glyph::UpLeft},
-      {"macro/macrochar/null.png", Glyph::Null}};
+      {"macro/macrochar/null.png", Glyph::Null},
+      {"macro/macrochar/l1.png", Glyph::L1},         {"macro/macrochar/r1.png", Glyph::R1},
+      {"macro/macrochar/l2.png", Glyph::L2},         {"macro/macrochar/r2.png", Glyph::R2},
+      {"macro/macrochar/l3.png", Glyph::L3},         {"macro/macrochar/r3.png", Glyph::R3}};
   for (const auto& [name, glyph] : kSymbols)
     table.push_back({name, kSymbol, Kind::Single, {}, GlyphCell(glyph)});
   return table;
