@@ -3,7 +3,7 @@
 #include <QSettings>
 #include <QUrl>
 
-#include "app/build_constants.h"
+#include "config/build_constants.h"
 
 namespace halvex {
 namespace {

@@ -1,6 +1,6 @@
 #include "app/cqorin_app.h"
 
-#include "app/build_constants.h"
+#include "config/build_constants.h"
 
 namespace halvex {
 

@@ -8,7 +8,7 @@
 
 #include "app/app_settings.h"
 #include "app/cqorin_app.h"
-#include "app/language.h"
+#include "l10n/language.h"
 #include "app/startup_screen.h"
 #include "controller/activation.h"
 #include "controller/command_sequences.h"

@@ -1,6 +1,6 @@
 #include "app/run_options.h"
 
-#include "app/language.h"
+#include "l10n/language.h"
 
 namespace halvex {
 

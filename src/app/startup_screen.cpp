@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-#include "app/localized_texts.h"
+#include "l10n/localized_texts.h"
 #include "app/main_screen.h"
 #include "app/startup_screen_model.h"
 #include "controller/command_sequences.h"

@@ -4,7 +4,7 @@
 #include <numeric>
 #include <thread>
 
-#include "app/build_constants.h"
+#include "config/build_constants.h"
 #include "controller/report_device.h"
 #include "controller/version_text.h"
 

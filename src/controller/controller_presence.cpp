@@ -1,6 +1,6 @@
 #include "controller/controller_presence.h"
 
-#include "app/build_constants.h"
+#include "config/build_constants.h"
 #include "controller/command_sequences.h"
 
 namespace halvex {

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/build_constants.h"
+#include "config/build_constants.h"
 
 namespace halvex::online {
 namespace {

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/build_constants.h"
+#include "config/build_constants.h"
 
 namespace halvex {
 

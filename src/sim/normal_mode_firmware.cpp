@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/build_constants.h"
+#include "config/build_constants.h"
 
 namespace halvex {
 namespace {

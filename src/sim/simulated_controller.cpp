@@ -4,7 +4,7 @@
 #include <thread>
 #include <utility>
 
-#include "app/build_constants.h"
+#include "config/build_constants.h"
 #include "sim/simulated_device_handle.h"
 
 namespace halvex {

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "app/language.h"
+#include "l10n/language.h"
 
 namespace halvex {
 

@@ -8,7 +8,7 @@
 
 #include <QWidget>
 
-#include "app/language.h"
+#include "l10n/language.h"
 #include "ui/key_swallow_filter.h"
 #include "ui/messages.h"
 #include "ui/picture_cache.h"

@@ -6,7 +6,7 @@
 #include <QTemporaryDir>
 
 #include "app/app_settings.h"
-#include "app/build_constants.h"
+#include "config/build_constants.h"
 #include "app/resource_folder.h"
 #include "app/run_options.h"
 

@@ -4,9 +4,9 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
-#include "app/build_constants.h"
-#include "app/language.h"
-#include "app/localized_texts.h"
+#include "config/build_constants.h"
+#include "l10n/language.h"
+#include "l10n/localized_texts.h"
 
 namespace halvex {
 namespace {

@@ -7,7 +7,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include "app/build_constants.h"
+#include "config/build_constants.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // commands, version texts and the results without a device.
 #include <gtest/gtest.h>
 
-#include "app/build_constants.h"
+#include "config/build_constants.h"
 #include "controller/command_protocol.h"
 #include "controller/scripted_device.h"
 #include "controller/version_text.h"

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/build_constants.h"
+#include "config/build_constants.h"
 #include "controller/controller_presence.h"
 #include "sim/simulated_controller.h"
 #include "sim/simulated_device_bus.h"

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/build_constants.h"
+#include "config/build_constants.h"
 
 namespace halvex {
 namespace {

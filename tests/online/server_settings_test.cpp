@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "app/build_constants.h"
+#include "config/build_constants.h"
 #include "online/server_settings.h"
 
 namespace halvex::online {

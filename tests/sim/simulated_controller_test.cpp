@@ -7,7 +7,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "app/build_constants.h"
+#include "config/build_constants.h"
 #include "controller/command_protocol.h"
 #include "controller/command_sequences.h"
 #include "sim/simulated_controller.h"

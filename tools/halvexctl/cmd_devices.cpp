@@ -1,7 +1,7 @@
 // halvexctl devices: every HID interface of the pad's two identities, and whether it can be opened.
 #include <cstdio>
 
-#include "app/build_constants.h"
+#include "config/build_constants.h"
 #include "commands.h"
 #include "pad_session.h"
 

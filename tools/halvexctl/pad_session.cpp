@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "app/build_constants.h"
+#include "config/build_constants.h"
 #include "controller/hid_device_bus.h"
 #include "controller/recording_device_bus.h"
 #include "sim/simulated_controller.h"

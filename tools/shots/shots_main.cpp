@@ -10,7 +10,7 @@
 #include <QDir>
 #include <QImage>
 
-#include "app/language.h"
+#include "l10n/language.h"
 #include "app/main_screen.h"
 #include "app/resource_folder.h"
 #include "app/startup_screen.h"

@@ -1,11 +1,11 @@
-#include "app/language.h"
+#include "l10n/language.h"
 
 #include <cstdint>
 #include <limits>
 
 #include <QSettings>
 
-#include "app/build_constants.h"
+#include "config/build_constants.h"
 
 namespace halvex {
 

@@ -1,4 +1,4 @@
-#include "app/localized_texts.h"
+#include "l10n/localized_texts.h"
 
 namespace halvex {
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-#include "app/language.h"
+#include "l10n/language.h"
 
 namespace halvex {
 
