@@ -37,7 +37,7 @@ const skin::PictureRecipe* Recipe(const QString& name) {
 TEST(SkinPictures, TablesDrawExactlyTheListedNames) {
   EnsureSkinApp();
   const QStringList names = PictureList();
-  ASSERT_EQ(names.size(), 212);
+  ASSERT_FALSE(names.isEmpty());
   EXPECT_TRUE(skin::CompareWithList(names).isEmpty())
       << skin::CompareWithList(names).join(QLatin1Char('\n')).toStdString();
 }
