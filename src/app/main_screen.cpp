@@ -15,6 +15,7 @@
 #include "controller/device_bus.h"
 #include "ui/accessible_names.h"
 #include "ui/fonts.h"
+#include "ui/hosted_screen.h"
 #include "ui/hover_button.h"
 #include "ui/key_swallow_filter.h"
 #include "ui/my_static.h"
@@ -94,6 +95,8 @@ int EditorIndexOf(SlotEditor editor) { return static_cast<int>(editor) - 1; }
 CqorinDlg::CqorinDlg(DeviceBus& bus, MainScreenOptions options, QWidget* parent)
     : QDialog(parent),
       options_(std::move(options)),
+      own_jobs_(options_.jobs != nullptr ? nullptr : std::make_unique<JobRunner>()),
+      jobs_(options_.jobs != nullptr ? options_.jobs : own_jobs_.get()),
       protocol_(image_.context),
       presence_(image_, protocol_, bus),
       model_(image_, options_.data_folder)
@@ -123,11 +126,11 @@ CqorinDlg::CqorinDlg(DeviceBus& bus, MainScreenOptions options, QWidget* parent)
     RefreshSwitchButtons();
     ShowProfileName();
 
-    auto check = options_.firmware_check ? options_.firmware_check() : std::make_unique<NoFirmwareCheck>();
-    startup_window_ = new InitializationInterface(*this, InitializationInterface::Role::Greeting, std::move(check));
+    startup_window_ =
+        new InitializationInterface(*this, InitializationInterface::Role::Greeting, options_.firmware_check);
     startup_window_->installEventFilter(this);
     startup_window_->show();
-    not_detected_window_ = new InitializationInterface(*this, InitializationInterface::Role::NotDetected, nullptr);
+    not_detected_window_ = new InitializationInterface(*this, InitializationInterface::Role::NotDetected, {});
     not_detected_window_->hide();
 
     connect(&version_timer_, &QTimer::timeout, this, &CqorinDlg::OnVersionTimer);
@@ -138,11 +141,43 @@ CqorinDlg::CqorinDlg(DeviceBus& bus, MainScreenOptions options, QWidget* parent)
 CqorinDlg::~CqorinDlg()
 {
     version_timer_.stop();
-    // The child screens use the pad link, which goes before QWidget deletes its children.
-    delete startup_window_.data();
-    delete not_detected_window_.data();
-    for (auto& editor : editors_) delete editor.data();
+    // The hosted screens use the image, the pad link and the models, which go before QWidget
+    // deletes its children.
+    CloseHostedScreens();
 }
+
+void CqorinDlg::CloseHostedScreens()
+{
+    // Newest first: a screen opened by another goes before its opener.
+    while (!hosted_.empty()) {
+        const QPointer<HostedScreen> screen = hosted_.back();
+        hosted_.pop_back();
+        delete screen.data();
+    }
+}
+
+void CqorinDlg::TrackScreen(HostedScreen& screen) { hosted_.emplace_back(&screen); }
+
+void CqorinDlg::ForgetScreen(HostedScreen& screen)
+{
+    std::erase_if(hosted_, [&screen](const QPointer<HostedScreen>& s) { return s.isNull() || s.data() == &screen; });
+}
+
+std::vector<HostedScreen*> CqorinDlg::open_screens() const
+{
+    std::vector<HostedScreen*> open;
+    for (const auto& screen : hosted_) {
+        if (screen) open.push_back(screen.data());
+    }
+    return open;
+}
+
+DeviceChangeSubscription CqorinDlg::RegisterForDeviceChanges(DeviceChangeHandler handler)
+{
+    return presence_.RegisterForDeviceChanges(DeviceChangeOrder::OtherScreen, std::move(handler));
+}
+
+void CqorinDlg::EndProgram() { done(QDialog::Rejected); }
 
 InitializationInterface* CqorinDlg::startup_window() const { return startup_window_.data(); }
 
@@ -257,8 +292,7 @@ void CqorinDlg::OpenEditorForSlot(int n)
     // ones are hidden now and deleted once that handler has returned.
     for (auto& editor : editors_) {
         if (!editor) continue;
-        editor->hide();
-        editor->deleteLater();
+        editor->Discard();
         editor.clear();
     }
     CreateEditor(n);
@@ -274,10 +308,8 @@ void CqorinDlg::CreateEditor(int n)
 {
     last_requested_editor_ = n;
     const auto& factory = editor_factories_[static_cast<std::size_t>(n)];
-    QWidget* editor = factory ? factory(*this) : nullptr;
+    HostedScreen* editor = factory ? factory(*this) : nullptr;
     if (editor == nullptr) return;  // that editor does not exist yet: the main screen stays as it is
-    editor->setParent(this);
-    editor->move(0, 0);
     editor->show();
     editor->raise();
     editors_[static_cast<std::size_t>(n)] = editor;
@@ -288,9 +320,8 @@ void CqorinDlg::OpenScreen(int control_id)
 {
     last_requested_screen_ = control_id;
     const auto it = screen_factories_.find(control_id);
-    QWidget* screen = it != screen_factories_.end() && it->second ? it->second(*this) : nullptr;
+    HostedScreen* screen = it != screen_factories_.end() && it->second ? it->second(*this) : nullptr;
     if (screen == nullptr) return;  // that screen does not exist yet
-    screen->setParent(this, screen->windowFlags());
     screen->show();
     screen->raise();
     if (control_id == IDC_PROFILE_NAME) HideMainControls();

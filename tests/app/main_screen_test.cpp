@@ -22,6 +22,7 @@
 #include "controller/trace_helpers.h"
 #include "sim/simulated_controller.h"
 #include "sim/simulated_device_bus.h"
+#include "ui/hosted_screen.h"
 #include "ui/hover_button.h"
 #include "ui/my_static.h"
 #include "ui/ui_test_support.h"
@@ -73,15 +74,10 @@ std::shared_ptr<SimulatedController> Pad(const std::vector<std::string>& names =
 }
 
 // A firmware check that knows the server's version at once.
-class KnownVersionCheck final : public FirmwareCheck {
-public:
-    explicit KnownVersionCheck(QString version) : version_(std::move(version)) {}
-    void Start() override { Publish(version_); Finish(); }
-    void Stop() override {}
-
-private:
-    QString version_;
-};
+FirmwareCheck KnownVersionCheck(QString version)
+{
+    return [version](std::stop_token) -> std::optional<QString> { return version; };
+}
 
 class MainScreenTest : public ::testing::Test {
 protected:
@@ -98,7 +94,7 @@ protected:
         WritePicture(english + "init/notdetected.png", kNotDetectedColour, true);
     }
 
-    void Start(std::function<std::unique_ptr<FirmwareCheck>()> check = {}, int language = 0,
+    void Start(FirmwareCheck check = {}, int language = 0,
                bool timers_by_hand = true)
     {
         MainScreenOptions options;
@@ -288,7 +284,10 @@ TEST_F(MainScreenTest, StartInUpdateModeLeadsFromEnterToTheGeneralSettingsScreen
     Plug(boot);
     QWidget* general = nullptr;
     Start();
-    dlg->SetEditorFactory(kEditorGeneral, [&general](CqorinDlg&) { return general = new QWidget; });
+    dlg->SetEditorFactory(kEditorGeneral, [&general](ScreenHost& host) {
+        general = new HostedScreen(host);
+        return static_cast<HostedScreen*>(general);
+    });
     EXPECT_TRUE(dlg->presence().update_mode());
     EXPECT_EQ(Names(), kDefaultNames);
     auto& greeting = *dlg->startup_window();
@@ -521,7 +520,7 @@ TEST_F(MainScreenTest, ChoosingASlotFollowsItsNameAndReopensItsEditor)
     EXPECT_EQ(VisibleMainControls(), kNormalSet);  // no mapping screen yet: nothing changes
     Click(IDC_SLOT_1);
     EXPECT_EQ(dlg->last_requested_editor(), kEditorMapping);  // remembered for slot 2 only
-    dlg->SetEditorFactory(kEditorMapping, [](CqorinDlg&) { return new QWidget; });
+    dlg->SetEditorFactory(kEditorMapping, [](ScreenHost& host) { return new HostedScreen(host); });
     Click(IDC_SLOT_1 + 2);
     EXPECT_FALSE(dlg->state().main_controls_visible);
 }
@@ -530,11 +529,11 @@ TEST_F(MainScreenTest, AnEditorReplacingItselfFromItsOwnHandlerIsDeletedAfterwar
 {
     Start();
     QPointer<QPushButton> old_tab;
-    dlg->SetEditorFactory(kEditorCurve, [&old_tab](CqorinDlg& owner) {
-        auto* editor = new QWidget;
+    dlg->SetEditorFactory(kEditorCurve, [&old_tab](ScreenHost& owner) {
+        auto* editor = new HostedScreen(owner);
         // Like an editor's tab strip: a click inside the editor reopens the editor for the slot.
         old_tab = new QPushButton(editor);
-        QObject::connect(old_tab, &QPushButton::clicked, &owner, [&owner] { owner.OpenEditorForSlot(kEditorCurve); });
+        QObject::connect(old_tab, &QPushButton::clicked, old_tab, [&owner] { owner.OpenEditorForSlot(kEditorCurve); });
         return editor;
     });
     dlg->OpenEditorForSlot(kEditorCurve);
@@ -615,8 +614,9 @@ TEST_F(MainScreenTest, FirmwareNoticeShowsOnlyForANewerServerVersionInTheUsersLa
         SCOPED_TRACE(c.server_version);
         dlg.reset();
         Plug(Pad());
-        Start([&c] { return std::make_unique<KnownVersionCheck>(QString::fromLatin1(c.server_version)); }, 2);
+        Start(KnownVersionCheck(QString::fromLatin1(c.server_version)), 2);
         auto& greeting = *dlg->startup_window();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return greeting.firmware_check().check_finished; }, 5000));
         greeting.OnVersionTimer();
         greeting.OnVisibilityTimer();
         EXPECT_EQ(Visible(greeting, IDC_FIRMWARE_NOTICE), c.shown);
