@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include <QDialog>
@@ -19,6 +20,7 @@
 #include <QTimer>
 
 #include "app/main_screen_model.h"
+#include "layout/main_layout.h"
 #include "controller/command_protocol.h"
 #include "controller/controller_presence.h"
 #include "online/firmware_check.h"
@@ -34,41 +36,11 @@ class DeviceBus;
 class HostedScreen;
 class InitializationInterface;
 
-// Control ids of the main screen.
-enum MainControl : int {
-    IDC_EXIT = 1,
-    IDC_CONTROLLER_PROFILES = 1000,
-    IDC_MY_PROFILES = 1001,
-    IDC_DOWNLOAD_PROFILES = 1002,
-    IDC_MAKER_PROFILES = 1003,
-    IDC_NEW_PROFILE = 1004,
-    IDC_TRIGGERS = 1005,
-    IDC_MAPPING = 1006,
-    IDC_MACROS = 1007,
-    IDC_CURVE = 1008,
-    IDC_GENERAL = 1009,
-    IDC_ACTIVATE = 1010,
-    IDC_SLOT_1 = 1097,
-    IDC_SLOT_4 = 1100,
-    IDC_PROFILE_NAME = 1142,
-    IDC_WEB_SITE = 1185,
-    IDC_SHORTCUTS_ON = 1199,
-    IDC_SHORTCUTS_OFF = 1200,
-    IDC_LIGHTING_ON = 1201,
-    IDC_LIGHTING_OFF = 1202,
-    IDC_MACRO_ON = 1203,
-    IDC_MACRO_OFF = 1204,
-    IDC_VIBRATION_ON = 1205,
-    IDC_VIBRATION_OFF = 1206,
-    IDC_QUIT_YES = 1207,
-    IDC_QUIT_NO = 1208,
-    IDC_ACTIVATION_OK = 1209,
-};
 
-inline constexpr char kNormalBackground[] = "main\\Nsbackg.jpg";
-inline constexpr char kQuitQuestionPicture[] = "main\\QuitMain.png";
-inline constexpr char kActivationSuccessPicture[] = "main\\writesucess.png";
-inline constexpr char kActivationFailurePicture[] = "main\\writefailed.png";
+inline constexpr std::string_view kNormalBackground = layout::main_screen::kBackground;
+inline constexpr std::string_view kQuitQuestionPicture = layout::main_screen::kQuitQuestion;
+inline constexpr std::string_view kActivationSuccessPicture = layout::main_screen::kActivationSuccess;
+inline constexpr std::string_view kActivationFailurePicture = layout::main_screen::kActivationFailure;
 inline constexpr std::chrono::milliseconds kVersionTimerPeriod{10};  // timer 1111
 
 struct MainScreenOptions {

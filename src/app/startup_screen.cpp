@@ -9,15 +9,15 @@
 #include "controller/controller_presence.h"
 #include "ui/fonts.h"
 #include "ui/hover_button.h"
+#include "ui/layout_geometry.h"
 #include "ui/screen_host.h"
 
 namespace halvex {
 namespace {
 
-constexpr QRect kEnterRect{1214, 664, 38, 35};
-constexpr QRect kQuitRect{612, 420, 125, 36};
-// Centred below the pad drawing of the background, clear of its wording.
-constexpr QRect kNoticeRect{240, 618, 800, 40};
+constexpr QRect kEnterRect = ToQRect(layout::At(layout::startup::kControls, IDC_ENTER).rect);
+constexpr QRect kQuitRect = ToQRect(layout::At(layout::startup::kControls, IDC_QUIT).rect);
+constexpr QRect kNoticeRect = ToQRect(layout::At(layout::startup::kControls, IDC_FIRMWARE_NOTICE).rect);
 constexpr int kNoticePixelSize = 22;
 constexpr char kNoticeTemplateText[] = "New firmware available!";
 

@@ -6,10 +6,12 @@
 
 #include <chrono>
 #include <optional>
+#include <string_view>
 
 #include <QLabel>
 #include <QTimer>
 
+#include "layout/startup_layout.h"
 #include "online/firmware_check.h"
 #include "online/job_runner.h"
 #include "ui/hosted_screen.h"
@@ -19,12 +21,10 @@ namespace halvex {
 
 struct DeviceChangeEvent;
 
-enum StartupControl : int { IDC_ENTER = 1, IDC_QUIT = 2, IDC_FIRMWARE_NOTICE = 1232 };
-
-inline constexpr char kStartupBackground[] = "init\\Initbackg.jpg";
-inline constexpr char kNotDetectedPicture[] = "init\\Notdetected.png";
-inline constexpr char kEnterPicture[] = "init\\next.png";
-inline constexpr char kStartupQuitPicture[] = "init\\NOTQuit.png";
+inline constexpr std::string_view kStartupBackground = layout::startup::kBackground;
+inline constexpr std::string_view kNotDetectedPicture = layout::startup::kNotDetected;
+inline constexpr std::string_view kEnterPicture = layout::At(layout::startup::kControls, IDC_ENTER).picture;
+inline constexpr std::string_view kStartupQuitPicture = layout::At(layout::startup::kControls, IDC_QUIT).picture;
 inline constexpr std::chrono::milliseconds kVisibilityTimerPeriod{100};  // timer 2
 inline constexpr std::chrono::milliseconds kVersionReadPeriod{10};       // timer 3
 

@@ -39,6 +39,7 @@ enum MainControl : int {
 namespace layout::main_screen {
 
 inline constexpr std::string_view kBackground = "main\\Nsbackg.jpg";
+inline constexpr std::string_view kDimmedBackground = "main\\MainbkgMask.jpg";  // behind questions and results
 inline constexpr std::string_view kQuitQuestion = "main\\QuitMain.png";
 inline constexpr std::string_view kActivationSuccess = "main\\writesucess.png";
 inline constexpr std::string_view kActivationFailure = "main\\writefailed.png";

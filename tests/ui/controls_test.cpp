@@ -21,6 +21,7 @@
 #include "ui/arraw_top_combo_box.h"
 #include "ui/fonts.h"
 #include "ui/help_pictures.h"
+#include "ui/layout_geometry.h"
 #include "ui/hover_button.h"
 #include "ui/limit_edit.h"
 #include "ui/mask_static.h"
@@ -158,7 +159,7 @@ TEST_F(SkinFixture, TabStripSelectsOneTabReportsClicksAndNamesEveryTab)
     for (int t = 0; t < kTabCount; ++t) {
         EXPECT_EQ(tabs.button(t)->state().active, t == 2);
         EXPECT_FALSE(tabs.button(t)->accessibleName().isEmpty());
-        EXPECT_EQ(tabs.button(t)->geometry(), kEditorTabs[t].rect);
+        EXPECT_EQ(tabs.button(t)->geometry(), ToQRect(kEditorTabs[t].rect));
     }
     tabs.button(1)->click();
     ASSERT_EQ(slot_clicks.count(), 1);
