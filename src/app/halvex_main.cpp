@@ -17,6 +17,7 @@
 #include "app/resource_folder.h"
 #include "app/run_options.h"
 #include "controller/hid_device_bus.h"
+#include "online/job_runner.h"
 #include "sim/simulated_controller.h"
 #include "sim/simulated_device_bus.h"
 #include "sim/virtual_pad_window.h"
@@ -89,7 +90,10 @@ int main(int argc, char** argv)
         bus = std::make_unique<HidDeviceBus>();
     }
 
+    // Background jobs outlive every screen; they are stopped and joined when main() returns.
+    JobRunner jobs;
     MainScreenOptions options;
+    options.jobs = &jobs;
     options.resource_folder = ResourceFolder();
     options.data_folder = DataFolder(ProgramFolder());
     options.arguments = QCoreApplication::arguments();

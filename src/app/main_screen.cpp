@@ -1,5 +1,7 @@
 #include "app/main_screen.h"
 
+#include <span>
+
 #include <QDesktopServices>
 #include <QEvent>
 #include <QGuiApplication>
@@ -15,69 +17,25 @@
 #include "controller/device_bus.h"
 #include "ui/accessible_names.h"
 #include "ui/fonts.h"
+#include "ui/hosted_screen.h"
 #include "ui/hover_button.h"
 #include "ui/key_swallow_filter.h"
+#include "ui/layout_geometry.h"
 #include "ui/my_static.h"
 #include "ui/picture_path.h"
 
 namespace halvex {
 namespace {
 
-struct ControlEntry {
-    int id;
-    const char* picture;
-    QRect rect;
-    const char* name;  // what assistive technology reads; the visible words are in the picture
-};
+namespace table = layout::main_screen;
 
-// Every image button of the main screen at its place.
-const ControlEntry kButtons[] = {
-    {IDC_CONTROLLER_PROFILES, "main\\Profiles-Controller.png", {162, 116, 282, 118}, "Controller profiles"},
-    {IDC_MY_PROFILES, "main\\Profiles-My.png", {162, 238, 282, 118}, "My profiles"},
-    {IDC_DOWNLOAD_PROFILES, "main\\Profiles-Download.png", {162, 363, 282, 118}, "Download profiles"},
-    {IDC_MAKER_PROFILES, "main\\Profiles-Zelvo.png", {162, 486, 282, 118}, "Zelvo profiles"},
-    {IDC_CURVE, "main\\right_joyG.png", {514, 116, 282, 156}, "Stick curve"},
-    {IDC_MAPPING, "main\\MappingG.png", {866, 116, 282, 156}, "Button mapping"},
-    {IDC_TRIGGERS, "main\\TriggersG.png", {514, 278, 282, 156}, "Trigger dead zones"},
-    {IDC_MACROS, "main\\Macros.png", {866, 278, 282, 156}, "Macros"},
-    {IDC_GENERAL, "main\\General.png", {0, 540, 47, 180}, nullptr},
-    {IDC_SLOT_1, "main\\profile1.png", {0, 0, 47, 133}, nullptr},
-    {IDC_SLOT_1 + 1, "main\\profile2.png", {0, 134, 47, 135}, nullptr},
-    {IDC_SLOT_1 + 2, "main\\profile3.png", {0, 270, 47, 134}, nullptr},
-    {IDC_SLOT_4, "main\\profile4.png", {0, 405, 47, 134}, nullptr},
-    {IDC_NEW_PROFILE, "main\\new.png", {731, 48, 51, 24}, "New profile"},
-    {IDC_ACTIVATE, "main\\ProfileActivate.png", {702, 643, 251, 37}, "Activate profiles"},
-    {IDC_WEB_SITE, "main\\website.png", {168, 644, 272, 40}, "Web site"},
-    {IDC_EXIT, "main\\home.png", {1207, 668, 38, 35}, "Exit"},
-    {IDC_SHORTCUTS_ON, "main\\ON.png", {702, 515, 51, 25}, "Back-button shortcuts on"},
-    {IDC_SHORTCUTS_OFF, "main\\OFF.png", {779, 515, 51, 25}, "Back-button shortcuts off"},
-    {IDC_MACRO_ON, "main\\ON.png", {1008, 515, 51, 25}, "Back-button macros on"},
-    {IDC_MACRO_OFF, "main\\OFF.png", {1084, 515, 51, 25}, "Back-button macros off"},
-    {IDC_LIGHTING_ON, "main\\ON.png", {702, 570, 51, 25}, "Lighting on"},
-    {IDC_LIGHTING_OFF, "main\\OFF.png", {779, 570, 51, 25}, "Lighting off"},
-    {IDC_VIBRATION_ON, "main\\ON.png", {1007, 570, 51, 25}, "Vibration on"},
-    {IDC_VIBRATION_OFF, "main\\OFF.png", {1084, 570, 51, 25}, "Vibration off"},
-    {IDC_QUIT_YES, "main\\quityes.png", {531, 370, 125, 36}, nullptr},
-    {IDC_QUIT_NO, "main\\quitno.png", {685, 370, 125, 36}, nullptr},
-    {IDC_ACTIVATION_OK, "main\\writeOK.png", {612, 425, 125, 36}, "OK"},
-};
+// The normal main screen, then the three buttons of its quit question and activation result.
+constexpr auto kNormalRows = std::span(table::kControls).first(table::kNormalCount);
+constexpr auto kOverlayRows = std::span(table::kControls).subspan(table::kNormalCount);
 
-constexpr QRect kProfileNameRect{1030, 20, 220, 38};
-constexpr char kProfileNamePicture[] = "main\\Profile-Edit.png";
-
-// The controls of the normal main screen (everything but the three overlay buttons).
-constexpr int kNormalControls[] = {
-    IDC_CONTROLLER_PROFILES, IDC_MY_PROFILES, IDC_DOWNLOAD_PROFILES, IDC_MAKER_PROFILES,
-    IDC_NEW_PROFILE, IDC_TRIGGERS, IDC_MAPPING, IDC_MACROS, IDC_CURVE, IDC_GENERAL, IDC_ACTIVATE,
-    IDC_EXIT, IDC_SLOT_1, IDC_SLOT_1 + 1, IDC_SLOT_1 + 2, IDC_SLOT_4, IDC_PROFILE_NAME, IDC_WEB_SITE,
-    IDC_SHORTCUTS_ON, IDC_SHORTCUTS_OFF, IDC_MACRO_ON, IDC_MACRO_OFF,
-    IDC_LIGHTING_ON, IDC_LIGHTING_OFF, IDC_VIBRATION_ON, IDC_VIBRATION_OFF,
-};
-constexpr int kOverlayControls[] = {IDC_QUIT_YES, IDC_QUIT_NO, IDC_ACTIVATION_OK};
-
-QString AccessibleNameOf(const ControlEntry& entry, int language)
+QString AccessibleNameOf(const layout::Row& entry, int language)
 {
-    if (entry.name != nullptr) return QString::fromLatin1(entry.name);
+    if (!entry.name.empty()) return ToQString(entry.name);
     if (entry.id >= IDC_SLOT_1 && entry.id <= IDC_SLOT_4) {
         return AccessibleName(static_cast<ButtonRole>(static_cast<int>(ButtonRole::ProfileSlot1) + entry.id - IDC_SLOT_1),
                               language);
@@ -94,6 +52,8 @@ int EditorIndexOf(SlotEditor editor) { return static_cast<int>(editor) - 1; }
 CqorinDlg::CqorinDlg(DeviceBus& bus, MainScreenOptions options, QWidget* parent)
     : QDialog(parent),
       options_(std::move(options)),
+      own_jobs_(options_.jobs != nullptr ? nullptr : std::make_unique<JobRunner>()),
+      jobs_(options_.jobs != nullptr ? options_.jobs : own_jobs_.get()),
       protocol_(image_.context),
       presence_(image_, protocol_, bus),
       model_(image_, options_.data_folder)
@@ -123,11 +83,11 @@ CqorinDlg::CqorinDlg(DeviceBus& bus, MainScreenOptions options, QWidget* parent)
     RefreshSwitchButtons();
     ShowProfileName();
 
-    auto check = options_.firmware_check ? options_.firmware_check() : std::make_unique<NoFirmwareCheck>();
-    startup_window_ = new InitializationInterface(*this, InitializationInterface::Role::Greeting, std::move(check));
+    startup_window_ =
+        new InitializationInterface(*this, InitializationInterface::Role::Greeting, options_.firmware_check);
     startup_window_->installEventFilter(this);
     startup_window_->show();
-    not_detected_window_ = new InitializationInterface(*this, InitializationInterface::Role::NotDetected, nullptr);
+    not_detected_window_ = new InitializationInterface(*this, InitializationInterface::Role::NotDetected, {});
     not_detected_window_->hide();
 
     connect(&version_timer_, &QTimer::timeout, this, &CqorinDlg::OnVersionTimer);
@@ -138,11 +98,43 @@ CqorinDlg::CqorinDlg(DeviceBus& bus, MainScreenOptions options, QWidget* parent)
 CqorinDlg::~CqorinDlg()
 {
     version_timer_.stop();
-    // The child screens use the pad link, which goes before QWidget deletes its children.
-    delete startup_window_.data();
-    delete not_detected_window_.data();
-    for (auto& editor : editors_) delete editor.data();
+    // The hosted screens use the image, the pad link and the models, which go before QWidget
+    // deletes its children.
+    CloseHostedScreens();
 }
+
+void CqorinDlg::CloseHostedScreens()
+{
+    // Newest first: a screen opened by another goes before its opener.
+    while (!hosted_.empty()) {
+        const QPointer<HostedScreen> screen = hosted_.back();
+        hosted_.pop_back();
+        delete screen.data();
+    }
+}
+
+void CqorinDlg::TrackScreen(HostedScreen& screen) { hosted_.emplace_back(&screen); }
+
+void CqorinDlg::ForgetScreen(HostedScreen& screen)
+{
+    std::erase_if(hosted_, [&screen](const QPointer<HostedScreen>& s) { return s.isNull() || s.data() == &screen; });
+}
+
+std::vector<HostedScreen*> CqorinDlg::open_screens() const
+{
+    std::vector<HostedScreen*> open;
+    for (const auto& screen : hosted_) {
+        if (screen) open.push_back(screen.data());
+    }
+    return open;
+}
+
+DeviceChangeSubscription CqorinDlg::RegisterForDeviceChanges(DeviceChangeHandler handler)
+{
+    return presence_.RegisterForDeviceChanges(DeviceChangeOrder::OtherScreen, std::move(handler));
+}
+
+void CqorinDlg::EndProgram() { done(QDialog::Rejected); }
 
 InitializationInterface* CqorinDlg::startup_window() const { return startup_window_.data(); }
 
@@ -163,17 +155,19 @@ void CqorinDlg::PlaceWindow()
 void CqorinDlg::CreateControls()
 {
     const int language = screen_->context().localisation.language;
-    for (const ControlEntry& entry : kButtons) {
-        (void)screen_->AddButton(entry.id, QString::fromLatin1(entry.picture), entry.rect, AccessibleNameOf(entry, language));
+    for (const layout::Row& row : table::kControls) {
+        if (row.kind != layout::Kind::Button) continue;  // the name label follows
+        (void)screen_->AddButton(row.id, ToQString(row.picture), ToQRect(row.rect), AccessibleNameOf(row, language));
     }
     connect(screen_, &SkinScreen::command, this, &CqorinDlg::OnCommand);
 
+    const layout::Row& name = layout::At(table::kControls, IDC_PROFILE_NAME);
     name_label_ = new CMyStatic(screen_);
-    name_label_->setGeometry(kProfileNameRect);
+    name_label_->setGeometry(ToQRect(name.rect));
     name_label_->SetControlId(kProfileNameCaptionId);
-    name_label_->SetPicture(screen_->LoadPicture(QString::fromLatin1(kProfileNamePicture)), true);
+    name_label_->SetPicture(screen_->LoadPicture(ToQString(name.picture)), true);
     name_label_->setAlignment(Qt::AlignCenter);
-    name_label_->setAccessibleName(tr("Profile name"));
+    name_label_->setAccessibleName(ToQString(name.name));
     name_label_->installEventFilter(this);
     screen_->RegisterControl(IDC_PROFILE_NAME, name_label_);
     SetOverlayControlsVisible(false, false);
@@ -196,8 +190,8 @@ void CqorinDlg::ShowProfileName()
 
 void CqorinDlg::HideMainControls()
 {
-    for (int id : kNormalControls) screen_->Control(id)->hide();
-    for (int id : kOverlayControls) screen_->Control(id)->hide();
+    for (const layout::Row& row : kNormalRows) screen_->Control(row.id)->hide();
+    for (const layout::Row& row : kOverlayRows) screen_->Control(row.id)->hide();
 }
 
 void CqorinDlg::ShowMainControls()
@@ -208,7 +202,7 @@ void CqorinDlg::ShowMainControls()
         Button(IDC_QUIT_YES)->show();
         Button(IDC_QUIT_NO)->show();
     } else {
-        for (int id : kNormalControls) screen_->Control(id)->show();
+        for (const layout::Row& row : kNormalRows) screen_->Control(row.id)->show();
     }
 }
 
@@ -257,8 +251,7 @@ void CqorinDlg::OpenEditorForSlot(int n)
     // ones are hidden now and deleted once that handler has returned.
     for (auto& editor : editors_) {
         if (!editor) continue;
-        editor->hide();
-        editor->deleteLater();
+        editor->Discard();
         editor.clear();
     }
     CreateEditor(n);
@@ -274,10 +267,8 @@ void CqorinDlg::CreateEditor(int n)
 {
     last_requested_editor_ = n;
     const auto& factory = editor_factories_[static_cast<std::size_t>(n)];
-    QWidget* editor = factory ? factory(*this) : nullptr;
+    HostedScreen* editor = factory ? factory(*this) : nullptr;
     if (editor == nullptr) return;  // that editor does not exist yet: the main screen stays as it is
-    editor->setParent(this);
-    editor->move(0, 0);
     editor->show();
     editor->raise();
     editors_[static_cast<std::size_t>(n)] = editor;
@@ -288,9 +279,8 @@ void CqorinDlg::OpenScreen(int control_id)
 {
     last_requested_screen_ = control_id;
     const auto it = screen_factories_.find(control_id);
-    QWidget* screen = it != screen_factories_.end() && it->second ? it->second(*this) : nullptr;
+    HostedScreen* screen = it != screen_factories_.end() && it->second ? it->second(*this) : nullptr;
     if (screen == nullptr) return;  // that screen does not exist yet
-    screen->setParent(this, screen->windowFlags());
     screen->show();
     screen->raise();
     if (control_id == IDC_PROFILE_NAME) HideMainControls();

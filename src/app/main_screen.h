@@ -3,13 +3,16 @@
 // run, shows the four slots, the editor and library buttons, the back-button, lighting and
 // vibration switches, "ACTIVATE PROFILES", the web-site button and the quit question, and hosts
 // every other screen as a child laid over its client area. Other screens reach the shared state
-// and the operations below through it.
+// and the operations below through its ScreenHost side; it closes every one of them before its
+// own state goes.
 
 #include <array>
 #include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
+#include <string_view>
+#include <vector>
 
 #include <QDialog>
 #include <QPointer>
@@ -17,9 +20,12 @@
 #include <QTimer>
 
 #include "app/main_screen_model.h"
+#include "layout/main_layout.h"
 #include "controller/command_protocol.h"
 #include "controller/controller_presence.h"
 #include "online/firmware_check.h"
+#include "online/job_runner.h"
+#include "ui/screen_host.h"
 #include "ui/skin_screen.h"
 
 namespace halvex {
@@ -27,47 +33,14 @@ namespace halvex {
 class CHoverButton;
 class CMyStatic;
 class DeviceBus;
+class HostedScreen;
 class InitializationInterface;
 
-// Control ids of the main screen.
-enum MainControl : int {
-    IDC_EXIT = 1,
-    IDC_CONTROLLER_PROFILES = 1000,
-    IDC_MY_PROFILES = 1001,
-    IDC_DOWNLOAD_PROFILES = 1002,
-    IDC_MAKER_PROFILES = 1003,
-    IDC_NEW_PROFILE = 1004,
-    IDC_TRIGGERS = 1005,
-    IDC_MAPPING = 1006,
-    IDC_MACROS = 1007,
-    IDC_CURVE = 1008,
-    IDC_GENERAL = 1009,
-    IDC_ACTIVATE = 1010,
-    IDC_SLOT_1 = 1097,
-    IDC_SLOT_4 = 1100,
-    IDC_PROFILE_NAME = 1142,
-    IDC_WEB_SITE = 1185,
-    IDC_SHORTCUTS_ON = 1199,
-    IDC_SHORTCUTS_OFF = 1200,
-    IDC_LIGHTING_ON = 1201,
-    IDC_LIGHTING_OFF = 1202,
-    IDC_MACRO_ON = 1203,
-    IDC_MACRO_OFF = 1204,
-    IDC_VIBRATION_ON = 1205,
-    IDC_VIBRATION_OFF = 1206,
-    IDC_QUIT_YES = 1207,
-    IDC_QUIT_NO = 1208,
-    IDC_ACTIVATION_OK = 1209,
-};
 
-// Editors opened by OpenEditorForSlot, in its numbering.
-enum EditorIndex : int { kEditorCurve = 0, kEditorMapping = 1, kEditorTriggers = 2, kEditorMacros = 3,
-                         kEditorGeneral = 4, kEditorCount = 5 };
-
-inline constexpr char kNormalBackground[] = "main\\Nsbackg.jpg";
-inline constexpr char kQuitQuestionPicture[] = "main\\QuitMain.png";
-inline constexpr char kActivationSuccessPicture[] = "main\\writesucess.png";
-inline constexpr char kActivationFailurePicture[] = "main\\writefailed.png";
+inline constexpr std::string_view kNormalBackground = layout::main_screen::kBackground;
+inline constexpr std::string_view kQuitQuestionPicture = layout::main_screen::kQuitQuestion;
+inline constexpr std::string_view kActivationSuccessPicture = layout::main_screen::kActivationSuccess;
+inline constexpr std::string_view kActivationFailurePicture = layout::main_screen::kActivationFailure;
 inline constexpr std::chrono::milliseconds kVersionTimerPeriod{10};  // timer 1111
 
 struct MainScreenOptions {
@@ -77,39 +50,49 @@ struct MainScreenOptions {
     QString web_site;
     std::chrono::milliseconds read_timeout{1000};
     CommandProtocol::Pause pause;   // empty: real sleeps
-    std::function<std::unique_ptr<FirmwareCheck>()> firmware_check;  // empty: none configured
+    FirmwareCheck firmware_check;   // empty: no server configured
+    JobRunner* jobs = nullptr;      // the application's; null: the window runs its own
     // Tests tick the timers themselves: they stay active but never fire on their own.
     bool timers_ticked_by_hand = false;
 };
 
-class CqorinDlg : public QDialog {
+class CqorinDlg : public QDialog, public ScreenHost {
     Q_OBJECT
 public:
-    // Creates a child screen laid over the main screen; null while that screen does not exist.
-    using ScreenFactory = std::function<QWidget*(CqorinDlg&)>;
+    // Creates a screen laid over the main screen; null while that screen does not exist.
+    using ScreenFactory = std::function<HostedScreen*(ScreenHost&)>;
 
     CqorinDlg(DeviceBus& bus, MainScreenOptions options, QWidget* parent = nullptr);
     ~CqorinDlg() override;
 
-    // Shared state.
-    [[nodiscard]] MainScreenModel& model() { return model_; }
-    [[nodiscard]] MainScreenState& state() { return model_.state(); }
-    [[nodiscard]] ControllerImage& image() { return image_; }
-    [[nodiscard]] CommandProtocol& protocol() { return protocol_; }
-    [[nodiscard]] ControllerPresence& presence() { return presence_; }
+    // Shared state (ScreenHost).
+    [[nodiscard]] MainScreenModel& model() override { return model_; }
+    [[nodiscard]] MainScreenState& state() override { return model_.state(); }
+    [[nodiscard]] ControllerImage& image() override { return image_; }
+    [[nodiscard]] CommandProtocol& protocol() override { return protocol_; }
+    [[nodiscard]] ControllerPresence& presence() override { return presence_; }
+    [[nodiscard]] JobRunner& jobs() override { return *jobs_; }
+    [[nodiscard]] const ScreenContext& screen_context() const override { return screen_->context(); }
+    [[nodiscard]] QWidget& host_widget() override { return *this; }
     [[nodiscard]] const QString& program_folder() const { return program_folder_; }
     [[nodiscard]] const QString& data_folder() const { return options_.data_folder; }
-    [[nodiscard]] const ScreenContext& screen_context() const { return screen_->context(); }
     [[nodiscard]] SkinScreen& screen() { return *screen_; }
     [[nodiscard]] QWidget* Control(int id) const { return screen_->Control(id); }
 
-    // Operations every screen uses.
-    void HideMainControls();
-    void ShowMainControls();
-    void ShowSlotSelection(int n);
-    void DeriveSlotSwitches(int slot);
-    void RefreshSwitchButtons();
-    void OpenEditorForSlot(int n);
+    // Operations every screen uses (ScreenHost).
+    void HideMainControls() override;
+    void ShowMainControls() override;
+    void ShowSlotSelection(int n) override;
+    void DeriveSlotSwitches(int slot) override;
+    void RefreshSwitchButtons() override;
+    void OpenEditorForSlot(int n) override;
+    void ChooseSlot(int slot) override;
+    void EndProgram() override;
+    [[nodiscard]] DeviceChangeSubscription RegisterForDeviceChanges(DeviceChangeHandler handler) override;
+    void TrackScreen(HostedScreen& screen) override;
+    void ForgetScreen(HostedScreen& screen) override;
+    // Open hosted screens, oldest first.
+    [[nodiscard]] std::vector<HostedScreen*> open_screens() const;
 
     // Where later screens plug in: editors by OpenEditorForSlot number, others by the id of the
     // control that opens them (1000..1004, 1142).
@@ -128,7 +111,7 @@ public:
     void OnVersionTimer();
     [[nodiscard]] bool version_timer_running() const { return version_timer_.isActive(); }
     // Starts a timer of this window or of its child screens with its period.
-    void StartTimer(QTimer& timer, std::chrono::milliseconds period) const;
+    void StartTimer(QTimer& timer, std::chrono::milliseconds period) const override;
 
 signals:
     // After the window has painted for the first time.
@@ -144,7 +127,7 @@ private:
     void ApplyImageRead(bool read_ok, bool derive_all_slots);
     void ShowProfileName();
     void OnDeviceChange(const DeviceChangeEvent& event);
-    void ChooseSlot(int slot);
+    void CloseHostedScreens();
     void OpenEditorFromMain(SlotEditor editor);
     void CreateEditor(int n);
     void OpenScreen(int control_id);
@@ -157,6 +140,8 @@ private:
     [[nodiscard]] CHoverButton* Button(int id) const;
 
     MainScreenOptions options_;
+    std::unique_ptr<JobRunner> own_jobs_;  // when the application gave none
+    JobRunner* jobs_ = nullptr;
     QString program_folder_;
     ControllerImage image_;
     CommandProtocol protocol_;
@@ -167,7 +152,8 @@ private:
     DeviceChangeSubscription device_subscription_;
     QPointer<InitializationInterface> startup_window_;
     QPointer<InitializationInterface> not_detected_window_;
-    std::array<QPointer<QWidget>, kEditorCount> editors_;
+    std::array<QPointer<HostedScreen>, kEditorCount> editors_;
+    std::vector<QPointer<HostedScreen>> hosted_;  // every open hosted screen, oldest first
     std::array<ScreenFactory, kEditorCount> editor_factories_;
     std::map<int, ScreenFactory> screen_factories_;
     int last_requested_editor_ = -1;

@@ -3,27 +3,28 @@
 #include <QPainter>
 
 #include "l10n/localized_texts.h"
-#include "app/main_screen.h"
+#include "app/main_screen_model.h"
 #include "app/startup_screen_model.h"
 #include "controller/command_sequences.h"
 #include "controller/controller_presence.h"
 #include "ui/fonts.h"
 #include "ui/hover_button.h"
+#include "ui/layout_geometry.h"
+#include "ui/screen_host.h"
 
 namespace halvex {
 namespace {
 
-constexpr QRect kEnterRect{1214, 664, 38, 35};
-constexpr QRect kQuitRect{612, 420, 125, 36};
-// Centred below the pad drawing of the background, clear of its wording.
-constexpr QRect kNoticeRect{240, 618, 800, 40};
+constexpr QRect kEnterRect = ToQRect(layout::At(layout::startup::kControls, IDC_ENTER).rect);
+constexpr QRect kQuitRect = ToQRect(layout::At(layout::startup::kControls, IDC_QUIT).rect);
+constexpr QRect kNoticeRect = ToQRect(layout::At(layout::startup::kControls, IDC_FIRMWARE_NOTICE).rect);
 constexpr int kNoticePixelSize = 22;
 constexpr char kNoticeTemplateText[] = "New firmware available!";
 
 }  // namespace
 
-InitializationInterface::InitializationInterface(CqorinDlg& main, Role role, std::unique_ptr<FirmwareCheck> check)
-    : SkinScreen(main.screen_context(), &main), main_(main), role_(role), check_(std::move(check))
+InitializationInterface::InitializationInterface(ScreenHost& host, Role role, FirmwareCheck check)
+    : HostedScreen(host), role_(role)
 {
     AddButton(IDC_ENTER, QString::fromLatin1(kEnterPicture), kEnterRect, tr("Enter"))->hide();
     (void)AddButton(IDC_QUIT, QString::fromLatin1(kStartupQuitPicture), kQuitRect, tr("Quit"));
@@ -46,16 +47,22 @@ InitializationInterface::InitializationInterface(CqorinDlg& main, Role role, std
     notice_->hide();
     RegisterControl(IDC_FIRMWARE_NOTICE, notice_);
 
-    device_notification_ = main_.presence().RegisterForDeviceChanges(
-        DeviceChangeOrder::OtherScreen, [this](const DeviceChangeEvent& e) { OnDeviceChange(e); });
-    main_.HideMainControls();
+    host.HideMainControls();
     LoadPictures();
 
     connect(&timer2_, &QTimer::timeout, this, &InitializationInterface::OnVisibilityTimer);
     connect(&timer3_, &QTimer::timeout, this, &InitializationInterface::OnVersionTimer);
-    main_.StartTimer(timer2_, kVisibilityTimerPeriod);
-    main_.StartTimer(timer3_, kVersionReadPeriod);
-    if (check_) check_->Start();
+    StartTimer(timer2_, kVisibilityTimerPeriod);
+    StartTimer(timer3_, kVersionReadPeriod);
+    if (!check) {
+        firmware_.Finish(std::nullopt);
+        return;
+    }
+    check_job_ = host.jobs().Start(
+        *this, [check = std::move(check)](std::stop_token stop, JobPost<InitializationInterface> post) {
+            const std::optional<QString> version = check(stop);
+            post([version](InitializationInterface& screen) { screen.OnFirmwareChecked(version); });
+        });
 }
 
 InitializationInterface::~InitializationInterface()
@@ -71,7 +78,12 @@ void InitializationInterface::LoadPictures()
     not_detected_ = LoadPicture(QString::fromLatin1(kNotDetectedPicture));
 }
 
-bool InitializationInterface::device_open() const { return main_.presence().device_open(); }
+void InitializationInterface::OnFirmwareChecked(const std::optional<QString>& server_version)
+{
+    firmware_.Finish(server_version);
+}
+
+bool InitializationInterface::device_open() const { return host().presence().device_open(); }
 
 void InitializationInterface::PaintScreen(QPainter& painter)
 {
@@ -82,13 +94,11 @@ void InitializationInterface::OnVisibilityTimer()
 {
     StartupInputs in;
     in.device_present = device_open();
-    in.startup_done = main_.state().startup_done;
+    in.startup_done = host().state().startup_done;
     in.controller_version_known = controller_version_known_;
     in.controller_version = controller_version_;
-    if (check_) {
-        in.server_version_known = check_->server_version_known();
-        in.server_version = check_->server_version();
-    }
+    in.server_version_known = firmware_.server_version_known;
+    in.server_version = firmware_.server_version;
     const StartupVisibility visible = DecideStartupVisibility(in);
     Control(IDC_ENTER)->setVisible(visible.enter);
     Control(IDC_QUIT)->setVisible(visible.quit);
@@ -97,13 +107,13 @@ void InitializationInterface::OnVisibilityTimer()
 
 void InitializationInterface::OnVersionTimer()
 {
-    if (main_.state().startup_done) {
+    if (host().state().startup_done) {
         timer3_.stop();
         return;
     }
-    if (main_.presence().update_mode()) {
+    if (host().presence().update_mode()) {
         bool read_ok = false;
-        const QString version = main_.protocol().QueryUpdateModeVersion(&read_ok);
+        const QString version = host().protocol().QueryUpdateModeVersion(&read_ok);
         if (read_ok) {
             controller_version_ = version;
             controller_version_known_ = true;
@@ -112,7 +122,7 @@ void InitializationInterface::OnVersionTimer()
     }
     if (!controller_version_.isEmpty()) return;
     QString version;
-    (void)CommandSequences(main_.protocol()).ReadVersion(version, VersionReadMode::kAlways);
+    (void)CommandSequences(host().protocol()).ReadVersion(version, VersionReadMode::kAlways);
     if (version.isEmpty()) return;
     controller_version_ = version;
     controller_version_known_ = true;
@@ -130,47 +140,47 @@ void InitializationInterface::OnCommand(int id)
 
 void InitializationInterface::Enter()
 {
-    const bool update_mode = main_.presence().update_mode();
-    if (!update_mode) main_.ShowMainControls();
+    const bool update_mode = host().presence().update_mode();
+    if (!update_mode) host().ShowMainControls();
     Control(IDC_ENTER)->hide();
     timer2_.stop();
-    main_.state().startup_done = true;
+    host().state().startup_done = true;
     StopFirmwareCheck();
     StreamOff();
     if (update_mode) {
-        main_.OpenEditorForSlot(kEditorGeneral);
+        host().OpenEditorForSlot(kEditorGeneral);
         // No general settings screen to go on to: the main screen is shown instead, so the user is
         // not left on a bare background with nothing to click, not even Quit.
-        if (main_.state().main_controls_visible) main_.ShowMainControls();
+        if (host().state().main_controls_visible) host().ShowMainControls();
     }
-    hide();
-    deleteLater();
+    Close();
 }
 
 void InitializationInterface::Quit()
 {
-    main_.state().startup_done = true;
+    host().state().startup_done = true;
     StopFirmwareCheck();
     StreamOff();
     hide();
-    main_.done(QDialog::Rejected);
+    host().EndProgram();
 }
 
 void InitializationInterface::StopFirmwareCheck()
 {
-    // Never waits: a check still talking to the server is abandoned and ends on its own.
-    if (check_) check_->Stop();
+    // Never waits: the job sees its stop token within its own poll and ends; its late outcome,
+    // if any, is dropped with this screen.
+    check_job_.RequestStop();
 }
 
 void InitializationInterface::StreamOff()
 {
-    (void)CommandSequences(main_.protocol()).StreamOff();
+    (void)CommandSequences(host().protocol()).StreamOff();
 }
 
 void InitializationInterface::OnDeviceChange(const DeviceChangeEvent& event)
 {
-    const bool done = main_.state().startup_done;
-    if (done && main_.presence().update_mode()) return;
+    const bool done = host().state().startup_done;
+    if (done && host().presence().update_mode()) return;
     if (event.change == DeviceChange::Arrival) {
         if (!device_open()) return;
         update();
@@ -178,10 +188,10 @@ void InitializationInterface::OnDeviceChange(const DeviceChangeEvent& event)
             // Read the version again: it may be another pad, or the same one after an update.
             controller_version_.clear();
             controller_version_known_ = false;
-            main_.StartTimer(timer3_, kVersionReadPeriod);
+            StartTimer(timer3_, kVersionReadPeriod);
         } else if (role_ == Role::NotDetected) {
             hide();
-            if (main_.state().main_controls_visible) main_.ShowMainControls();
+            if (host().state().main_controls_visible) host().ShowMainControls();
         }
         return;
     }
@@ -192,7 +202,7 @@ void InitializationInterface::OnDeviceChange(const DeviceChangeEvent& event)
     if (done && role_ == Role::NotDetected) {
         show();
         raise();
-        main_.HideMainControls();
+        host().HideMainControls();
     }
     timer3_.stop();
 }

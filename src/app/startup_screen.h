@@ -5,43 +5,46 @@
 // whenever the pad is unplugged after start-up.
 
 #include <chrono>
-#include <memory>
+#include <optional>
+#include <string_view>
 
 #include <QLabel>
 #include <QTimer>
 
-#include "controller/device_change_subscription.h"
+#include "layout/startup_layout.h"
 #include "online/firmware_check.h"
+#include "online/job_runner.h"
+#include "ui/hosted_screen.h"
 #include "ui/picture.h"
-#include "ui/skin_screen.h"
 
 namespace halvex {
 
-class CqorinDlg;
 struct DeviceChangeEvent;
 
-enum StartupControl : int { IDC_ENTER = 1, IDC_QUIT = 2, IDC_FIRMWARE_NOTICE = 1232 };
-
-inline constexpr char kStartupBackground[] = "init\\Initbackg.jpg";
-inline constexpr char kNotDetectedPicture[] = "init\\Notdetected.png";
-inline constexpr char kEnterPicture[] = "init\\next.png";
-inline constexpr char kStartupQuitPicture[] = "init\\NOTQuit.png";
+inline constexpr std::string_view kStartupBackground = layout::startup::kBackground;
+inline constexpr std::string_view kNotDetectedPicture = layout::startup::kNotDetected;
+inline constexpr std::string_view kEnterPicture = layout::At(layout::startup::kControls, IDC_ENTER).picture;
+inline constexpr std::string_view kStartupQuitPicture = layout::At(layout::startup::kControls, IDC_QUIT).picture;
 inline constexpr std::chrono::milliseconds kVisibilityTimerPeriod{100};  // timer 2
 inline constexpr std::chrono::milliseconds kVersionReadPeriod{10};       // timer 3
 
-class InitializationInterface : public SkinScreen {
+class InitializationInterface : public HostedScreen {
     Q_OBJECT
 public:
     enum class Role { Greeting, NotDetected };
 
-    // The greeting takes the firmware check and starts it; the other window has none.
-    InitializationInterface(CqorinDlg& main, Role role, std::unique_ptr<FirmwareCheck> check);
+    // The greeting starts the firmware check as a job whose outcome is posted back to it; without
+    // a check (no server configured, or the second window) the check counts as finished at once.
+    InitializationInterface(ScreenHost& host, Role role, FirmwareCheck check);
     ~InitializationInterface() override;
 
     [[nodiscard]] Role role() const { return role_; }
     [[nodiscard]] const QString& controller_version() const { return controller_version_; }
     [[nodiscard]] bool controller_version_known() const { return controller_version_known_; }
     [[nodiscard]] QString firmware_notice_text() const { return notice_->text(); }
+    [[nodiscard]] const FirmwareCheckState& firmware_check() const { return firmware_; }
+    // The check job's outcome.
+    void OnFirmwareChecked(const std::optional<QString>& server_version);
 
     // One tick of timer 2 (visibility) and of timer 3 (version read).
     void OnVisibilityTimer();
@@ -52,6 +55,7 @@ public:
 protected:
     void OnCommand(int id) override;
     void PaintScreen(QPainter& painter) override;
+    void OnDeviceChange(const DeviceChangeEvent& event) override;
 
 private:
     void LoadPictures();
@@ -59,19 +63,17 @@ private:
     void Quit();
     void StopFirmwareCheck();
     void StreamOff();
-    void OnDeviceChange(const DeviceChangeEvent& event);
     [[nodiscard]] bool device_open() const;
 
-    CqorinDlg& main_;
     Role role_;
-    std::unique_ptr<FirmwareCheck> check_;
+    FirmwareCheckState firmware_;
+    JobHandle check_job_;
     QLabel* notice_ = nullptr;
     Picture not_detected_;
     QString controller_version_;
     bool controller_version_known_ = false;
-    QTimer timer2_;
-    QTimer timer3_;
-    DeviceChangeSubscription device_notification_;
+    QTimer timer2_{this};
+    QTimer timer3_{this};
 };
 
 }  // namespace halvex

@@ -1,51 +1,34 @@
 #pragma once
-// The background check for newer firmware on the maker's server, as the start-up and general
-// settings screens see it: three values they poll from the UI thread while a worker fills them.
-// Stop() never waits for the network: a worker that is still running is abandoned and ends alone.
+// The check for newer firmware on the maker's server, as the start-up and general settings
+// screens use it: a function run as a job on the JobRunner that returns the server's version text,
+// or nothing when the server could not be asked. It watches its stop token (a screen that closes
+// stops it) and touches nothing but its own values; the screen gets the outcome as a posted result.
 
-#include <atomic>
-#include <mutex>
+#include <functional>
+#include <optional>
+#include <stop_token>
 
 #include <QString>
 
 namespace halvex {
 
-class FirmwareCheck {
-public:
-    virtual ~FirmwareCheck() = default;
+// Empty when no server is configured: the check then counts as finished without a version.
+using FirmwareCheck = std::function<std::optional<QString>(std::stop_token)>;
 
-    virtual void Start() = 0;
-    virtual void Stop() = 0;
+// What the screen keeps of a check.
+struct FirmwareCheckState {
+    QString server_version;
+    bool server_version_known = false;
+    bool check_finished = false;
 
-    [[nodiscard]] QString server_version() const {
-        std::lock_guard lock(mutex_);
-        return server_version_;
-    }
-    [[nodiscard]] bool server_version_known() const { return known_.load(); }
-    [[nodiscard]] bool check_finished() const { return finished_.load(); }
-
-protected:
-    void Publish(const QString& version) {
-        {
-            std::lock_guard lock(mutex_);
-            server_version_ = version;
+    void Finish(const std::optional<QString>& version)
+    {
+        if (version) {
+            server_version = *version;
+            server_version_known = true;
         }
-        known_.store(true);
+        check_finished = true;
     }
-    void Finish() { finished_.store(true); }
-
-private:
-    mutable std::mutex mutex_;
-    QString server_version_;
-    std::atomic<bool> known_{false};
-    std::atomic<bool> finished_{false};
-};
-
-// Stands in until a server is configured: ends at once without a version.
-class NoFirmwareCheck final : public FirmwareCheck {
-public:
-    void Start() override { Finish(); }
-    void Stop() override {}
 };
 
 }  // namespace halvex

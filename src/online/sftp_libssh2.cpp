@@ -23,7 +23,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
-// How often a wait looks at the cancel flag; a closing screen's worker stops within this.
+// How often a wait looks at the stop token; a closing screen's job stops within this.
 constexpr milliseconds kCancelPoll{100};
 // Bound of the polite closing messages once the transfer itself is over.
 constexpr milliseconds kCloseTimeout{2000};
@@ -122,8 +122,8 @@ enum class Stop { kNone, kTimedOut, kCancelled };
 // One connection and transfer: the common sequence of both downloads.
 class Transfer {
 public:
-    Transfer(const ServerSettings& server, const std::atomic<bool>* cancel, std::string_view goodbye)
-        : server_(server), cancel_(cancel), goodbye_(goodbye) {}
+    Transfer(const ServerSettings& server, std::stop_token stop, std::string_view goodbye)
+        : server_(server), stop_(std::move(stop)), goodbye_(goodbye) {}
 
     ~Transfer() {
         if (!session_.get()) return;
@@ -167,13 +167,13 @@ public:
 
 private:
     [[nodiscard]] bool Cancelled() {
-        const bool cancelled = cancel_ && cancel_->load();
+        const bool cancelled = stop_.stop_requested();
         if (cancelled) broken_ = true;
         return cancelled;
     }
 
     // Waits until the socket is ready in the directions libssh2 needs, in slices that look at the
-    // cancel flag.
+    // stop token.
     [[nodiscard]] Stop WaitSocket(Clock::time_point deadline, short events) {
         for (;;) {
             if (Cancelled()) return Stop::kCancelled;
@@ -210,7 +210,7 @@ private:
     }
 
     // Repeats a non-blocking libssh2 call until it completes, the step's time-out passes or the
-    // cancel flag is set.
+    // stop is requested.
     template <typename F>
     [[nodiscard]] auto Await(F call) -> std::pair<decltype(call()), Stop> {
         const auto deadline = Clock::now() + server_.session_timeout;
@@ -329,7 +329,7 @@ private:
     }
 
     const ServerSettings& server_;
-    const std::atomic<bool>* cancel_;
+    std::stop_token stop_;
     std::string_view goodbye_;
     bool handshake_done_ = false;
     bool broken_ = false;  // timed out, cancelled or lost: do not wait for the server any more
@@ -368,9 +368,9 @@ std::optional<std::string> SFTP_Libssh2::ResolveServer(const std::string& host) 
 }
 
 int SFTP_Libssh2::DownloadToFile(const ServerSettings& server, const std::string& remote_path,
-                                 const std::filesystem::path& local_path, const std::atomic<bool>* cancel) {
+                                 const std::filesystem::path& local_path, std::stop_token stop) {
     if (!InitSockets()) return Fail(kSftpNoConnection, Where::kSession, "] libssh2_init failed");
-    Transfer transfer(server, cancel, kFileGoodbye);
+    Transfer transfer(server, std::move(stop), kFileGoodbye);
     if (const int rc = transfer.Open(remote_path); rc != kSftpOk) return rc;
 
     // Written under a temporary name beside the target; discarded unless committed.
@@ -394,9 +394,9 @@ int SFTP_Libssh2::DownloadToFile(const ServerSettings& server, const std::string
 }
 
 int SFTP_Libssh2::DownloadToMemory(const ServerSettings& server, std::span<uint8_t> dest,
-                                   const std::string& remote_path, const std::atomic<bool>* cancel) {
+                                   const std::string& remote_path, std::stop_token stop) {
     if (!InitSockets()) return Fail(kSftpNoConnection, Where::kSession, "] libssh2_init failed");
-    Transfer transfer(server, cancel, kMemoryGoodbye);
+    Transfer transfer(server, std::move(stop), kMemoryGoodbye);
     if (const int rc = transfer.Open(remote_path); rc != kSftpOk) return rc;
 
     std::array<char, kChunkSize> chunk{};

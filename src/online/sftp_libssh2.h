@@ -2,13 +2,13 @@
 // The tool's SFTP client: every call connects, checks the server's host key against the
 // known-hosts file, logs in with a password, reads one file in 1024-byte chunks and disconnects.
 // Calls block the calling thread (run them on a worker), each step bounded by the settings'
-// time-outs and by an optional cancel flag that a closing screen sets.
+// time-outs and by an optional stop token (a closing screen's job is asked to stop through it).
 
-#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <span>
+#include <stop_token>
 #include <string>
 
 #include "online/server_settings.h"
@@ -25,7 +25,7 @@ enum SftpResult : int {
     kSftpRemoteOpenFailed = 4,
     kSftpLocalFileFailed = 5,      // the local file could not be created or written
     kSftpTransferFailed = 6,       // a read failed or timed out part way; nothing is kept
-    kSftpCancelled = 7,            // the cancel flag was set; nothing is kept
+    kSftpCancelled = 7,            // a stop was requested; nothing is kept
 };
 
 class SFTP_Libssh2 {
@@ -45,13 +45,13 @@ public:
     // (written beside it under a temporary name, then renamed).
     [[nodiscard]] int DownloadToFile(const ServerSettings& server, const std::string& remote_path,
                                      const std::filesystem::path& local_path,
-                                     const std::atomic<bool>* cancel = nullptr);
+                                     std::stop_token stop = {});
 
     // Fetches remote_path into dest: never past dest.size(); a shorter file leaves the rest of dest
     // as it was; an empty dest reads nothing.
     [[nodiscard]] int DownloadToMemory(const ServerSettings& server, std::span<uint8_t> dest,
                                        const std::string& remote_path,
-                                       const std::atomic<bool>* cancel = nullptr);
+                                       std::stop_token stop = {});
 
     // Text of the calling thread's most recent failure; diagnostics only, nothing shows it.
     [[nodiscard]] std::string last_error() const;

@@ -66,7 +66,7 @@ void CHoverButton::Rests()
     state_.hovered = true;
     update();
     if (help_reporting_ != 0) {
-        SendToParent(this, WM_HOVER_HELP, help_id_, 1);
+        SendToScreen(this, WM_HOVER_HELP, help_id_, 1);
     }
 }
 
@@ -75,7 +75,7 @@ void CHoverButton::Left()
     state_.hovered = false;
     update();
     if (help_reporting_ != 0) {
-        SendToParent(this, WM_HOVER_HELP, help_id_, 0);
+        SendToScreen(this, WM_HOVER_HELP, help_id_, 0);
     }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // Image push button with hover, selected, three-part and toggle looks. Clicks are the ordinary
-// button's (clicked()); with help reporting on it tells its parent when the pointer rests on it
+// button's (clicked()); with help reporting on it tells its screen when the pointer rests on it
 // and when it leaves (WM_HOVER_HELP).
 
 #include <QAbstractButton>

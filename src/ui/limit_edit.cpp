@@ -48,7 +48,7 @@ CLimitEdit::CLimitEdit(QWidget* parent) : QLineEdit(parent)
 
 void CLimitEdit::ReportRefused()
 {
-    SendToParent(this, WM_NAME_CHAR_REFUSED, notification_id_, 0);
+    SendToScreen(this, WM_NAME_CHAR_REFUSED, notification_id_, 0);
 }
 
 void CLimitEdit::NoteRefused()

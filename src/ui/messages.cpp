@@ -2,9 +2,9 @@
 
 #include <QCoreApplication>
 #include <QMetaObject>
-#include <QPointer>
-#include <QThread>
 #include <QWidget>
+
+#include "ui/skin_screen.h"
 
 namespace halvex {
 
@@ -30,28 +30,29 @@ bool SendMessage(QObject* receiver, Message message, intptr_t wparam, intptr_t l
     return event.isAccepted();
 }
 
-bool SendToParent(QWidget* control, Message message, intptr_t wparam, intptr_t lparam)
+QWidget* ScreenOf(QWidget* control)
 {
-    return control != nullptr && SendMessage(control->parentWidget(), message, wparam, lparam);
+    if (control == nullptr) return nullptr;
+    for (QWidget* w = control->parentWidget(); w != nullptr; w = w->parentWidget()) {
+        if (qobject_cast<SkinScreen*>(w) != nullptr) return w;
+    }
+    return control->parentWidget();
 }
 
-bool SendMessageFromWorker(QObject* receiver, Message message, intptr_t wparam, intptr_t lparam)
+bool SendToScreen(QWidget* control, Message message, intptr_t wparam, intptr_t lparam)
 {
-    if (receiver == nullptr) {
-        return false;
-    }
-    if (receiver->thread() == QThread::currentThread()) {
-        return SendMessage(receiver, message, wparam, lparam);
-    }
-    bool accepted = false;
-    QPointer<QObject> guard(receiver);
+    return SendMessage(ScreenOf(control), message, wparam, lparam);
+}
+
+void PostMessageFromWorker(const QPointer<QObject>& receiver, Message message, intptr_t wparam, intptr_t lparam)
+{
+    // Queued on the application object, which outlives every screen; the guard is read there.
     QMetaObject::invokeMethod(
-        receiver,
-        [&accepted, guard, message, wparam, lparam] {
-            accepted = guard && SendMessage(guard.data(), message, wparam, lparam);
+        QCoreApplication::instance(),
+        [receiver, message, wparam, lparam] {
+            if (QObject* r = receiver.data()) (void)SendMessage(r, message, wparam, lparam);
         },
-        Qt::BlockingQueuedConnection);
-    return accepted;
+        Qt::QueuedConnection);
 }
 
 }  // namespace halvex

@@ -1,10 +1,12 @@
 #pragma once
 // Messages the controls and workers send to their screens. Names and values are the tool's own
-// window-message numbers; they travel as a ControlMessageEvent sent synchronously to the receiver.
+// window-message numbers; they travel as a ControlMessageEvent, sent synchronously from the
+// receiver's own thread and posted (never waited for) from a worker.
 
 #include <cstdint>
 
 #include <QEvent>
+#include <QPointer>
 
 class QObject;
 class QWidget;
@@ -58,12 +60,17 @@ private:
 // Sends synchronously; returns whether the receiver accepted it. Must run on the receiver's thread.
 bool SendMessage(QObject* receiver, Message message, intptr_t wparam = 0, intptr_t lparam = 0);
 
-// A control's report to its parent widget; nothing happens without a parent.
-bool SendToParent(QWidget* control, Message message, intptr_t wparam = 0, intptr_t lparam = 0);
+// A control's report to its screen: the nearest enclosing SkinScreen, however deep the control sits
+// in panels; a control outside any screen reports to its parent. Nothing happens without either.
+bool SendToScreen(QWidget* control, Message message, intptr_t wparam = 0, intptr_t lparam = 0);
 
-// From a worker thread: queued onto the receiver's thread, and the caller waits until it has been
-// handled. On the receiver's own thread it is a plain synchronous send.
-bool SendMessageFromWorker(QObject* receiver, Message message, intptr_t wparam = 0,
+// The widget SendToScreen delivers to, or null.
+[[nodiscard]] QWidget* ScreenOf(QWidget* control);
+
+// From a worker thread: queued onto the receiver's thread and returns at once; the receiver
+// handles it later unless it is gone by then. Make the guard on the receiver's thread (where the
+// receiver may be destroyed) and hand it to the worker.
+void PostMessageFromWorker(const QPointer<QObject>& receiver, Message message, intptr_t wparam = 0,
                            intptr_t lparam = 0);
 
 }  // namespace halvex

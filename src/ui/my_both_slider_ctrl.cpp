@@ -84,7 +84,7 @@ void CMyBothSliderCtrl::Apply(const SliderOutcome& outcome)
         update();
     }
     for (SliderNotice notice : outcome.notices) {
-        SendToParent(this, notice == SliderNotice::Track ? WM_RANGE_TRACK : WM_RANGE_RELEASE,
+        SendToScreen(this, notice == SliderNotice::Track ? WM_RANGE_TRACK : WM_RANGE_RELEASE,
                      id_value_, 0);
     }
 }

@@ -77,7 +77,7 @@ void CMySliderCtrl::Apply(const SliderOutcome& outcome)
         update();
     }
     for (SliderNotice notice : outcome.notices) {
-        SendToParent(this, notice == SliderNotice::Track ? WM_SLIDER_TRACK : WM_SLIDER_RELEASE,
+        SendToScreen(this, notice == SliderNotice::Track ? WM_SLIDER_TRACK : WM_SLIDER_RELEASE,
                      id_value_, 0);
     }
 }

@@ -32,7 +32,7 @@ bool SkinComboBox::event(QEvent* event)
 void SkinComboBox::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton) {
-        SendToParent(this, click_message_, id_value_, 0);
+        SendToScreen(this, click_message_, id_value_, 0);
     }
     QComboBox::mousePressEvent(event);
 }

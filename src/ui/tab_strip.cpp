@@ -2,6 +2,7 @@
 
 #include "ui/accessible_names.h"
 #include "ui/hover_button.h"
+#include "ui/layout_geometry.h"
 #include "ui/skin_screen.h"
 
 namespace halvex {
@@ -13,13 +14,13 @@ constexpr std::array<ButtonRole, kTabCount> kTabRoles = {
 };
 }  // namespace
 
-TabStrip::TabStrip(SkinScreen* screen, const TabLayout& layout) : QObject(screen)
+TabStrip::TabStrip(SkinScreen* screen, const TabLayout& tabs) : QObject(screen)
 {
     const int language = screen->context().localisation.language;
     for (int tab = 0; tab < kTabCount; ++tab) {
-        const TabPlacement& place = layout[static_cast<std::size_t>(tab)];
+        const layout::Row& place = tabs[static_cast<std::size_t>(tab)];
         CHoverButton* button =
-            screen->AddButton(place.id, QString::fromLatin1(place.picture), place.rect,
+            screen->AddButton(place.id, ToQString(place.picture), ToQRect(place.rect),
                               AccessibleName(kTabRoles[static_cast<std::size_t>(tab)], language));
         connect(button, &QAbstractButton::clicked, this, [this, tab] {
             if (tab == kGeneralTab) {

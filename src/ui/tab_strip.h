@@ -6,7 +6,8 @@
 #include <array>
 
 #include <QObject>
-#include <QRect>
+
+#include "layout/tab_strip_layout.h"
 
 namespace halvex {
 
@@ -16,27 +17,15 @@ class SkinScreen;
 inline constexpr int kTabCount = 5;
 inline constexpr int kGeneralTab = 4;
 
-struct TabPlacement {
-    int id;
-    const char* picture;
-    QRect rect;
-};
+using TabLayout = std::array<layout::Row, kTabCount>;
 
-using TabLayout = std::array<TabPlacement, kTabCount>;
-
-// Positions on the editor screens (the main screen passes its own).
-inline const TabLayout kEditorTabs = {{
-    {1097, "main\\profile1.png", QRect(0, 0, 47, 134)},
-    {1098, "main\\profile2.png", QRect(0, 134, 47, 134)},
-    {1099, "main\\profile3.png", QRect(0, 268, 47, 134)},
-    {1100, "main\\profile4.png", QRect(0, 402, 47, 134)},
-    {1009, "main\\General.png", QRect(0, 537, 47, 181)},
-}};
+// Positions on the editor screens.
+inline constexpr const TabLayout& kEditorTabs = layout::tab_strip::kControls;
 
 class TabStrip : public QObject {
     Q_OBJECT
 public:
-    TabStrip(SkinScreen* screen, const TabLayout& layout = kEditorTabs);
+    TabStrip(SkinScreen* screen, const TabLayout& tabs = kEditorTabs);
 
     void Select(int tab);  // 0..3 a slot, 4 the general settings
     [[nodiscard]] int selected() const { return selected_; }

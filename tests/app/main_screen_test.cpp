@@ -22,7 +22,9 @@
 #include "controller/trace_helpers.h"
 #include "sim/simulated_controller.h"
 #include "sim/simulated_device_bus.h"
+#include "ui/hosted_screen.h"
 #include "ui/hover_button.h"
+#include "ui/layout_geometry.h"
 #include "ui/my_static.h"
 #include "ui/ui_test_support.h"
 
@@ -73,15 +75,10 @@ std::shared_ptr<SimulatedController> Pad(const std::vector<std::string>& names =
 }
 
 // A firmware check that knows the server's version at once.
-class KnownVersionCheck final : public FirmwareCheck {
-public:
-    explicit KnownVersionCheck(QString version) : version_(std::move(version)) {}
-    void Start() override { Publish(version_); Finish(); }
-    void Stop() override {}
-
-private:
-    QString version_;
-};
+FirmwareCheck KnownVersionCheck(QString version)
+{
+    return [version](std::stop_token) -> std::optional<QString> { return version; };
+}
 
 class MainScreenTest : public ::testing::Test {
 protected:
@@ -98,7 +95,7 @@ protected:
         WritePicture(english + "init/notdetected.png", kNotDetectedColour, true);
     }
 
-    void Start(std::function<std::unique_ptr<FirmwareCheck>()> check = {}, int language = 0,
+    void Start(FirmwareCheck check = {}, int language = 0,
                bool timers_by_hand = true)
     {
         MainScreenOptions options;
@@ -217,27 +214,28 @@ TEST_F(MainScreenTest, PluggingInAfterAStartWithoutPadRefreshesNamesAndOffersEnt
     EXPECT_TRUE(Near(WindowPixel(), kNormalColour));
 }
 
-TEST_F(MainScreenTest, EveryControlSitsAtItsPlace)
+// The screens place every control of their layout table there, with its picture and its name.
+TEST_F(MainScreenTest, EveryControlSitsWhereItsLayoutTablePutsIt)
 {
     Start();
-    const std::pair<int, QRect> main_places[] = {
-        {1000, {162, 116, 282, 118}}, {1001, {162, 238, 282, 118}}, {1002, {162, 363, 282, 118}},
-        {1003, {162, 486, 282, 118}}, {1008, {514, 116, 282, 156}}, {1006, {866, 116, 282, 156}},
-        {1005, {514, 278, 282, 156}}, {1007, {866, 278, 282, 156}}, {1009, {0, 540, 47, 180}},
-        {1097, {0, 0, 47, 133}},      {1098, {0, 134, 47, 135}},    {1099, {0, 270, 47, 134}},
-        {1100, {0, 405, 47, 134}},    {1142, {1030, 20, 220, 38}},  {1004, {731, 48, 51, 24}},
-        {1010, {702, 643, 251, 37}},  {1185, {168, 644, 272, 40}},  {1, {1207, 668, 38, 35}},
-        {1199, {702, 515, 51, 25}},   {1200, {779, 515, 51, 25}},   {1203, {1008, 515, 51, 25}},
-        {1204, {1084, 515, 51, 25}},  {1201, {702, 570, 51, 25}},   {1202, {779, 570, 51, 25}},
-        {1205, {1007, 570, 51, 25}},  {1206, {1084, 570, 51, 25}},  {1207, {531, 370, 125, 36}},
-        {1208, {685, 370, 125, 36}},  {1209, {612, 425, 125, 36}},
-    };
-    for (const auto& [id, rect] : main_places) EXPECT_EQ(dlg->Control(id)->geometry(), rect) << id;
     EXPECT_EQ(dlg->size(), QSize(1280, 720));
+    for (const layout::Row& row : layout::main_screen::kControls) {
+        SCOPED_TRACE(row.id);
+        QWidget* control = dlg->Control(row.id);
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(control->geometry(), ToQRect(row.rect));
+        if (!row.name.empty()) {
+            EXPECT_EQ(control->accessibleName(), ToQString(row.name));
+        }
+        EXPECT_FALSE(control->accessibleName().isEmpty());
+    }
     auto& greeting = *dlg->startup_window();
     EXPECT_EQ(greeting.geometry(), QRect(0, 0, 1280, 720));
-    EXPECT_EQ(greeting.Control(IDC_ENTER)->geometry(), QRect(1214, 664, 38, 35));
-    EXPECT_EQ(greeting.Control(IDC_QUIT)->geometry(), QRect(612, 420, 125, 36));
+    for (const layout::Row& row : layout::startup::kControls) {
+        SCOPED_TRACE(row.id);
+        ASSERT_NE(greeting.Control(row.id), nullptr);
+        EXPECT_EQ(greeting.Control(row.id)->geometry(), ToQRect(row.rect));
+    }
 }
 
 TEST_F(MainScreenTest, EnterStopsTheStreamShowsTheMainControlsAndEndsTheGreeting)
@@ -288,7 +286,10 @@ TEST_F(MainScreenTest, StartInUpdateModeLeadsFromEnterToTheGeneralSettingsScreen
     Plug(boot);
     QWidget* general = nullptr;
     Start();
-    dlg->SetEditorFactory(kEditorGeneral, [&general](CqorinDlg&) { return general = new QWidget; });
+    dlg->SetEditorFactory(kEditorGeneral, [&general](ScreenHost& host) {
+        general = new HostedScreen(host);
+        return static_cast<HostedScreen*>(general);
+    });
     EXPECT_TRUE(dlg->presence().update_mode());
     EXPECT_EQ(Names(), kDefaultNames);
     auto& greeting = *dlg->startup_window();
@@ -521,7 +522,7 @@ TEST_F(MainScreenTest, ChoosingASlotFollowsItsNameAndReopensItsEditor)
     EXPECT_EQ(VisibleMainControls(), kNormalSet);  // no mapping screen yet: nothing changes
     Click(IDC_SLOT_1);
     EXPECT_EQ(dlg->last_requested_editor(), kEditorMapping);  // remembered for slot 2 only
-    dlg->SetEditorFactory(kEditorMapping, [](CqorinDlg&) { return new QWidget; });
+    dlg->SetEditorFactory(kEditorMapping, [](ScreenHost& host) { return new HostedScreen(host); });
     Click(IDC_SLOT_1 + 2);
     EXPECT_FALSE(dlg->state().main_controls_visible);
 }
@@ -530,11 +531,11 @@ TEST_F(MainScreenTest, AnEditorReplacingItselfFromItsOwnHandlerIsDeletedAfterwar
 {
     Start();
     QPointer<QPushButton> old_tab;
-    dlg->SetEditorFactory(kEditorCurve, [&old_tab](CqorinDlg& owner) {
-        auto* editor = new QWidget;
+    dlg->SetEditorFactory(kEditorCurve, [&old_tab](ScreenHost& owner) {
+        auto* editor = new HostedScreen(owner);
         // Like an editor's tab strip: a click inside the editor reopens the editor for the slot.
         old_tab = new QPushButton(editor);
-        QObject::connect(old_tab, &QPushButton::clicked, &owner, [&owner] { owner.OpenEditorForSlot(kEditorCurve); });
+        QObject::connect(old_tab, &QPushButton::clicked, old_tab, [&owner] { owner.OpenEditorForSlot(kEditorCurve); });
         return editor;
     });
     dlg->OpenEditorForSlot(kEditorCurve);
@@ -615,8 +616,9 @@ TEST_F(MainScreenTest, FirmwareNoticeShowsOnlyForANewerServerVersionInTheUsersLa
         SCOPED_TRACE(c.server_version);
         dlg.reset();
         Plug(Pad());
-        Start([&c] { return std::make_unique<KnownVersionCheck>(QString::fromLatin1(c.server_version)); }, 2);
+        Start(KnownVersionCheck(QString::fromLatin1(c.server_version)), 2);
         auto& greeting = *dlg->startup_window();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return greeting.firmware_check().check_finished; }, 5000));
         greeting.OnVersionTimer();
         greeting.OnVisibilityTimer();
         EXPECT_EQ(Visible(greeting, IDC_FIRMWARE_NOTICE), c.shown);

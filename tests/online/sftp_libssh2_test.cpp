@@ -12,6 +12,7 @@
 #include <fstream>
 #include <functional>
 #include <random>
+#include <stop_token>
 #include <thread>
 #include <vector>
 
@@ -269,17 +270,17 @@ TEST_F(SftpTest, StalledServerTimesOutWithinTheSessionTimeout) {
     EXPECT_LT(took, milliseconds(1500));
 }
 
-TEST_F(SftpTest, CancelFlagStopsAStalledCallWithinASecond) {
+TEST_F(SftpTest, StopRequestEndsAStalledCallWithinASecond) {
     const SilentListener listener;
     ServerSettings settings = server().Settings();
     settings.port = listener.port();  // session time-out stays at 30 s
-    std::atomic<bool> cancel{false};
+    std::stop_source cancel;
     std::thread closer([&] {
         std::this_thread::sleep_for(milliseconds(200));
-        cancel = true;
+        cancel.request_stop();
     });
     const auto start = Clock::now();
-    EXPECT_EQ(client_.DownloadToFile(settings, kVersion, local_ / "v", &cancel), kSftpCancelled);
+    EXPECT_EQ(client_.DownloadToFile(settings, kVersion, local_ / "v", cancel.get_token()), kSftpCancelled);
     closer.join();
     EXPECT_LT(Clock::now() - start, milliseconds(200 + 1000));
     EXPECT_EQ(LocalFiles(), 0u);
@@ -307,16 +308,16 @@ protected:
 };
 
 TEST_F(LongTransferTest, CancelPartWayRemovesThePartialFile) {
-    std::atomic<bool> cancel{false};
+    std::stop_source cancel;
     int rc = kSftpOk;
     Clock::time_point returned;
     std::thread worker([&] {
-        rc = client_.DownloadToFile(server().Settings(), kHuge, local_ / "huge.bin", &cancel);
+        rc = client_.DownloadToFile(server().Settings(), kHuge, local_ / "huge.bin", cancel.get_token());
         returned = Clock::now();
     });
     std::this_thread::sleep_for(milliseconds(500));
     const auto cancelled_at = Clock::now();
-    cancel = true;
+    cancel.request_stop();
     worker.join();
     EXPECT_EQ(rc, kSftpCancelled);
     EXPECT_LT(returned - cancelled_at, milliseconds(1000));

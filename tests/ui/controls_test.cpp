@@ -12,6 +12,7 @@
 #include <QFontInfo>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -20,6 +21,7 @@
 #include "ui/arraw_top_combo_box.h"
 #include "ui/fonts.h"
 #include "ui/help_pictures.h"
+#include "ui/layout_geometry.h"
 #include "ui/hover_button.h"
 #include "ui/limit_edit.h"
 #include "ui/mask_static.h"
@@ -157,7 +159,7 @@ TEST_F(SkinFixture, TabStripSelectsOneTabReportsClicksAndNamesEveryTab)
     for (int t = 0; t < kTabCount; ++t) {
         EXPECT_EQ(tabs.button(t)->state().active, t == 2);
         EXPECT_FALSE(tabs.button(t)->accessibleName().isEmpty());
-        EXPECT_EQ(tabs.button(t)->geometry(), kEditorTabs[t].rect);
+        EXPECT_EQ(tabs.button(t)->geometry(), ToQRect(kEditorTabs[t].rect));
     }
     tabs.button(1)->click();
     ASSERT_EQ(slot_clicks.count(), 1);
@@ -505,23 +507,68 @@ TEST(Fonts, PrivateFacesAndArialAreAnsweredByFreeFonts)
     EXPECT_EQ(QFontInfo(QFont(kTextFace)).family(), kTextStandIn);
 }
 
-TEST(Messages, WorkerSendsAreHandledOnTheUiThreadBeforeTheWorkerGoesOn)
+TEST(Messages, WorkerPostReturnsAtOnceAndIsHandledLaterOnTheUiThread)
 {
     test::App();
     test::MessageSink sink;
-    bool handled_before_return = false;
-    std::atomic<bool> done = false;
-    std::thread worker([&] {
-        const bool accepted = SendMessageFromWorker(&sink, WM_FW_PACKAGE_READY, 3, 4);
-        handled_before_return = accepted && sink.received.size() == 1;
-        done = true;
+    const QPointer<QObject> guard(&sink);
+    std::atomic<bool> posted = false;
+    std::jthread worker([&] {
+        PostMessageFromWorker(guard, WM_FW_PACKAGE_READY, 3, 4);
+        posted = true;
     });
-    while (!done) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
+    // The UI thread handles no events while the worker posts: a waiting post would never return.
+    while (!posted) std::this_thread::yield();
     worker.join();
-    EXPECT_TRUE(handled_before_return);
+    EXPECT_TRUE(sink.received.empty());
+    QCoreApplication::sendPostedEvents();
+    ASSERT_EQ(sink.received.size(), 1u);
     EXPECT_EQ(sink.received.front(), (Received{WM_FW_PACKAGE_READY, 3, 4}));
+}
+
+TEST(Messages, WorkerPostToAReceiverGoneBeforeDeliveryIsDropped)
+{
+    test::App();
+    auto* sink = new test::MessageSink;
+    const QPointer<QObject> guard(sink);
+    std::jthread([&] { PostMessageFromWorker(guard, WM_FW_DOWNLOAD_FAILED); }).join();
+    delete sink;
+    QCoreApplication::sendPostedEvents();  // must not reach the deleted receiver
+    EXPECT_TRUE(guard.isNull());
+}
+
+// Screens lay controls out in panels; the controls' messages must still reach the screen.
+TEST_F(SkinFixture, ControlMessagesFromInsidePanelsReachTheEnclosingScreen)
+{
+    RecordingScreen outer(context_, nullptr);
+    auto* panel = new QWidget(&outer);
+    auto* inner_panel = new QWidget(panel);
+    auto* help = new CHoverButton(inner_panel);
+    help->SetHelpReporting(7);
+    // A screen nested in a panel of another screen keeps its own controls' messages.
+    auto* nested = new RecordingScreen(context_, panel);
+    auto* nested_help = new CHoverButton(new QWidget(nested));
+    nested_help->SetHelpReporting(8);
+
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(help, &enter);
+    QCoreApplication::sendEvent(nested_help, &enter);
+    EXPECT_EQ(outer.received, (std::vector<Received>{{WM_HOVER_HELP, 7, 1}}));
+    EXPECT_EQ(nested->received, (std::vector<Received>{{WM_HOVER_HELP, 8, 1}}));
+    EXPECT_EQ(ScreenOf(help), &outer);
+}
+
+TEST(Messages, ControlOutsideAnyScreenReportsToItsParent)
+{
+    test::App();
+    test::MessageSink sink;
+    auto* help = new CHoverButton(&sink);
+    help->SetHelpReporting(9);
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(help, &enter);
+    EXPECT_EQ(sink.received, (std::vector<Received>{{WM_HOVER_HELP, 9, 1}}));
+    CHoverButton orphan;
+    EXPECT_FALSE(SendToScreen(&orphan, WM_HOVER_HELP));  // no parent: nobody to tell
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 // halvexctl fetch: one file from the maker's server (or the one the settings name).
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <optional>
+#include <stop_token>
 #include <string>
+#include <thread>
 
 #include <QString>
 
@@ -96,8 +99,21 @@ int RunFetch(const GlobalOptions&, std::span<const std::string> args) {
 
     std::signal(SIGINT, OnInterrupt);
     std::signal(SIGTERM, OnInterrupt);
+    // A signal handler may only set a flag; this watcher turns it into a stop request.
+    std::stop_source interrupt;
+    std::jthread watcher([&interrupt](std::stop_token done) {
+        constexpr std::chrono::milliseconds kWatchPeriod{20};
+        while (!done.stop_requested()) {
+            if (g_interrupted.load()) {
+                interrupt.request_stop();
+                return;
+            }
+            std::this_thread::sleep_for(kWatchPeriod);
+        }
+    });
     auto& client = SFTP_Libssh2::Instance();
-    const int result = client.DownloadToFile(*settings, parsed->paths[0], parsed->paths[1], &g_interrupted);
+    const int result = client.DownloadToFile(*settings, parsed->paths[0], parsed->paths[1], interrupt.get_token());
+    watcher.request_stop();
     std::printf("%d\n", result);
     if (result != halvex::online::kSftpOk) return Fail("fetch failed with result " + std::to_string(result));
     return kExitOk;

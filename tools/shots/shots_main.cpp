@@ -1,12 +1,16 @@
 // halvex-shots: renders the screens of the tool offscreen, without a pad (a simulated one stands in
 // where a pad is needed), in one or every language, to PNG files for the README and for review.
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <stop_token>
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QImage>
 
@@ -44,11 +48,20 @@ std::shared_ptr<SimulatedController> ShotPad(const char* faults = "")
 }
 
 // A server that always has a newer firmware, so the notice is drawn.
-class NewerFirmwareCheck final : public FirmwareCheck {
-public:
-    void Start() override { Publish(QStringLiteral("9.99")); Finish(); }
-    void Stop() override {}
-};
+std::optional<QString> NewerFirmwareCheck(std::stop_token) { return QStringLiteral("9.99"); }
+
+// The check runs as a job; its outcome arrives as a posted result.
+void WaitForFirmwareCheck(CqorinDlg& dialog)
+{
+    constexpr std::chrono::seconds kBound{5};
+    const QDeadlineTimer deadline(kBound);
+    while (!dialog.startup_window()->firmware_check().check_finished && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    if (!dialog.startup_window()->firmware_check().check_finished) {
+        std::fprintf(stderr, "halvex-shots: the firmware check did not report\n");
+    }
+}
 
 class Shooter {
 public:
@@ -67,10 +80,11 @@ public:
         options.arguments = {QStringLiteral("halvex-shots"), QStringLiteral("--language"), QString::number(language)};
         options.pause = [](std::chrono::milliseconds) {};
         options.timers_ticked_by_hand = true;
-        if (newer_firmware) options.firmware_check = [] { return std::make_unique<NewerFirmwareCheck>(); };
+        if (newer_firmware) options.firmware_check = NewerFirmwareCheck;
         CqorinDlg dialog(bus, options);
         dialog.show();
         QCoreApplication::processEvents();
+        if (newer_firmware) WaitForFirmwareCheck(dialog);
         bool ok = true;
         const QString suffix = LanguageFolder(language).toLower().chopped(1);
         steps(dialog, [&](const char* name) {

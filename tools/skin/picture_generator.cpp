@@ -1,5 +1,6 @@
 #include "picture_generator.h"
 
+#include "layout_rects.h"
 #include "palette.h"
 #include "translations.h"
 
@@ -18,6 +19,8 @@
 #include <mutex>
 #include <set>
 #include <thread>
+
+#include "layout/main_layout.h"
 
 namespace skin {
 namespace {
@@ -233,50 +236,23 @@ QImage ComposeMainScreen(const QString& res_dir, const QString& language, int wi
   screen = screen.convertToFormat(QImage::Format_RGB32);
   QPainter p(&screen);
   p.setRenderHint(QPainter::SmoothPixmapTransform);
-  struct Placed {
-    const char* name;
-    QRect rect;
-    bool lit;
-  };
-  const Placed placed[] = {
-      {"main/profiles-controller.png", {162, 116, 282, 118}, false},
-      {"main/profiles-my.png", {162, 238, 282, 118}, true},
-      {"main/profiles-download.png", {162, 363, 282, 118}, false},
-      {"main/profiles-zelvo.png", {162, 486, 282, 118}, false},
-      {"main/right_joyg.png", {514, 116, 282, 156}, false},
-      {"main/mappingg.png", {866, 116, 282, 156}, false},
-      {"main/triggersg.png", {514, 278, 282, 156}, false},
-      {"main/macros.png", {866, 278, 282, 156}, false},
-      {"main/general.png", {0, 540, 47, 180}, false},
-      {"main/profile1.png", {0, 0, 47, 133}, true},
-      {"main/profile2.png", {0, 134, 47, 135}, false},
-      {"main/profile3.png", {0, 270, 47, 134}, false},
-      {"main/profile4.png", {0, 405, 47, 134}, false},
-      {"main/profile-edit.png", {1030, 20, 220, 38}, false},
-      {"main/new.png", {731, 48, 51, 24}, false},
-      {"main/profileactivate.png", {702, 643, 251, 37}, false},
-      {"main/website.png", {168, 644, 272, 40}, false},
-      {"main/home.png", {1207, 668, 38, 35}, false},
-      {"main/on.png", {702, 515, 51, 25}, true},
-      {"main/off.png", {779, 515, 51, 25}, false},
-      {"main/on.png", {1008, 515, 51, 25}, false},
-      {"main/off.png", {1084, 515, 51, 25}, true},
-      {"main/on.png", {702, 570, 51, 25}, true},
-      {"main/off.png", {779, 570, 51, 25}, false},
-      {"main/on.png", {1007, 570, 51, 25}, true},
-      {"main/off.png", {1084, 570, 51, 25}, false},
-  };
-  for (const Placed& item : placed) {
-    const QImage strip(base + QString::fromLatin1(item.name));
+  // Slot 1, My profiles and some switches lit.
+  namespace main_layout = halvex::layout::main_screen;
+  constexpr int kLit[] = {halvex::IDC_MY_PROFILES, halvex::IDC_SLOT_1, halvex::IDC_SHORTCUTS_ON,
+                          halvex::IDC_MACRO_OFF, halvex::IDC_LIGHTING_ON, halvex::IDC_VIBRATION_ON};
+  for (std::size_t i = 0; i < main_layout::kNormalCount; ++i) {
+    const halvex::layout::Row& item = main_layout::kControls[i];
+    const QImage strip(base + FileName(item.picture));
     if (strip.isNull()) continue;
+    const bool lit = std::find(std::begin(kLit), std::end(kLit), item.id) != std::end(kLit);
     const int half = strip.width() / 2;
-    const QRect source = item.lit ? QRect(half, 0, strip.width() - half, strip.height())
-                                  : QRect(0, 0, half, strip.height());
-    p.drawImage(item.rect, strip, source);
+    const QRect source = lit ? QRect(half, 0, strip.width() - half, strip.height()) : QRect(0, 0, half, strip.height());
+    p.drawImage(Rect(item), strip, source);
   }
+  const halvex::layout::Rect& text = main_layout::kProfileNameText;
   p.setFont(TextFitter::MakeFont(20, true));
   p.setPen(Qt::white);
-  p.drawText(QRect(1040, 20, 180, 38), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Default0"));
+  p.drawText(QRect(text.x, text.y, text.w, text.h), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Default0"));
   p.end();
   return screen.scaledToWidth(width, Qt::SmoothTransformation);
 }

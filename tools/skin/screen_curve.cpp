@@ -1,10 +1,14 @@
 // Stick curve screen (Right3D) and trigger screen: backgrounds, slider parts, help pictures.
+#include "layout_rects.h"
 #include "paint_kit.h"
 #include "palette.h"
 #include "screen_backgrounds.h"
 
 #include <QPainter>
 #include <QPainterPath>
+
+#include "layout/curve_layout.h"
+#include "layout/triggers_layout.h"
 
 namespace skin {
 namespace {
@@ -17,8 +21,11 @@ constexpr QSize kSpin{28, 15};        // half of the 28 x 29 spin control per ar
 constexpr QSize kCurveThumb{100, 24};  // full track width; height is the thumb's travel size
 constexpr QSize kTriggerThumb{16, 46};
 constexpr QSize kTriggerTrack{376, 46};
-constexpr QRectF kCurvePlot(830, 188, 426, 310);
-constexpr QRectF kDeadZoneArea(150, 262, 244, 250);
+namespace curve_layout = halvex::layout::curve;
+namespace triggers_layout = halvex::layout::triggers;
+constexpr QRectF kCurvePlot = RectF(halvex::layout::At(curve_layout::kControls, curve_layout::kPlotArea));
+constexpr QRectF kDeadZoneArea = RectF(halvex::layout::At(curve_layout::kControls, curve_layout::kDeadZoneArea));
+constexpr QRectF TriggerValue(int id) { return RectF(halvex::layout::At(triggers_layout::kControls, id)); }
 
 void InfoStrip(QPainter& p, const RenderContext& ctx) {
   DrawStrip(p, ctx, Kind::TwoState, [&](QPainter& q, const QRectF& part, Look look) {
@@ -328,9 +335,9 @@ void DrawTriggerBackground(QPainter& p, const RenderContext& ctx) {
   DrawTitle(p, ctx, ctx.Tr("title.triggers"));
   DrawProfileNameFrame(p, ctx);
   TriggerSide(p, ctx, QRectF(120, 96, 490, 520), QStringLiteral("L2"), 170,
-              QRectF(224, 408, 70, 24), QRectF(426, 572, 70, 24));
+              TriggerValue(triggers_layout::kL2LowValue), TriggerValue(triggers_layout::kL2HighValue));
   TriggerSide(p, ctx, QRectF(742, 96, 490, 520), QStringLiteral("R2"), 788,
-              QRectF(1038, 408, 70, 24), QRectF(834, 572, 70, 24));
+              TriggerValue(triggers_layout::kR2LowValue), TriggerValue(triggers_layout::kR2HighValue));
 }
 
 PictureTable CurvePictures() {

@@ -1,9 +1,12 @@
 // General settings screen and the firmware update pages laid over it.
+#include "layout_rects.h"
 #include "paint_kit.h"
 #include "palette.h"
 #include "screen_backgrounds.h"
 
 #include <QPainter>
+
+#include "layout/firmware_layout.h"
 
 namespace skin {
 namespace {
@@ -12,10 +15,11 @@ constexpr QSize kSave{125, 36};
 constexpr QSize kReset{124, 36};
 // The firmware screen's buttons and progress bar centre on x = 674; the panel holds them all.
 constexpr QRectF kFirmwarePanel(424, 226, 500, 260);
-constexpr QRectF kFirmwareOk(612, 420, 125, 36);
-constexpr QRectF kFirmwareYes(532, 420, 125, 36);
-constexpr QRectF kFirmwareNo(686, 420, 125, 36);
-constexpr QRectF kProgressBar(458, 416, 432, 42);
+namespace firmware_layout = halvex::layout::firmware;
+constexpr QRectF kFirmwareOk = RectF(halvex::layout::At(firmware_layout::kControls, firmware_layout::kOk));
+constexpr QRectF kFirmwareYes = RectF(halvex::layout::At(firmware_layout::kControls, firmware_layout::kYes));
+constexpr QRectF kFirmwareNo = RectF(halvex::layout::At(firmware_layout::kControls, firmware_layout::kNo));
+constexpr QRectF kProgressBar = RectF(halvex::layout::At(firmware_layout::kControls, firmware_layout::kProgress));
 constexpr QRectF kLightingPanel(110, 96, 460, 352);
 constexpr QRectF kVibrationPanel(610, 96, 560, 452);
 

@@ -1,9 +1,23 @@
 #include "screen_layouts.h"
 
+#include "layout_rects.h"
 #include "palette.h"
 #include "picture_recipe.h"
 #include "text_fitter.h"
 #include "translations.h"
+
+#include "layout/curve_layout.h"
+#include "layout/download_layout.h"
+#include "layout/firmware_layout.h"
+#include "layout/general_layout.h"
+#include "layout/library_layout.h"
+#include "layout/macro_layout.h"
+#include "layout/main_layout.h"
+#include "layout/mapping_layout.h"
+#include "layout/naming_layout.h"
+#include "layout/startup_layout.h"
+#include "layout/tab_strip_layout.h"
+#include "layout/triggers_layout.h"
 
 #include <QDir>
 #include <QHash>
@@ -12,6 +26,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <span>
 #include <thread>
 #include <variant>
 #include <vector>
@@ -19,17 +34,20 @@
 namespace skin {
 namespace {
 
+namespace l = halvex::layout;
+using l::Row;
+
 // A picture (or one part of a strip) stretched over a control rectangle.
 struct Pic {
-  const char* name;
+  QString name;
   QRect rect;
   int part = 0;  // 0 = first part; single pictures have one part
 };
 
 // A one-thumb slider: channel over the rectangle, thumb at a fraction of the track.
 struct Slider {
-  const char* channel;
-  const char* thumb;
+  QString channel;
+  QString thumb;
   QRect rect;
   bool vertical;
   double at;  // 0 = start of the track (top or left), 1 = end
@@ -37,9 +55,9 @@ struct Slider {
 
 // The trigger range slider: channel, dead-zone fill outside the thumbs, two thumbs.
 struct RangeSlider {
-  const char* channel;
-  const char* fill;
-  const char* thumb;
+  QString channel;
+  QString fill;
+  QString thumb;
   QRect rect;
   double low;
   double high;
@@ -57,7 +75,7 @@ struct Label {
 
 // Sequence display of the macro screen: two-half background and N cells.
 struct Cells {
-  const char* background;
+  QString background;
   QRect rect;
   int count;
   bool selected;
@@ -86,13 +104,13 @@ struct Progress {
 struct CurvePlot {};
 // Drop-down with a two-half frame and an item picture.
 struct ArrowCombo {
-  const char* frame;
+  QString frame;
   const char* item;
   QRect rect;
 };
 // Three-part combo with its current text.
 struct TextCombo {
-  const char* picture;
+  QString picture;
   QRect rect;
   int part;
   QString text;
@@ -103,16 +121,25 @@ using Item = std::variant<Pic, Slider, RangeSlider, Label, Cells, List, Edit, Pr
 
 struct Layout {
   const char* state;
-  const char* background;
-  std::vector<const char*> overlays;
+  QString background;
+  std::vector<QString> overlays;
   std::vector<Item> items;
 };
+
+// The row's picture at its rectangle.
+Pic Place(std::span<const Row> table, int id, int part = 0) {
+  const Row& row = *std::find_if(table.begin(), table.end(), [id](const Row& r) { return r.id == id; });
+  return {FileName(row.picture), Rect(row), part};
+}
+// A row's rectangle, for what the program draws there itself.
+QRect RectOf(std::span<const Row> table, int id) {
+  return Rect(*std::find_if(table.begin(), table.end(), [id](const Row& r) { return r.id == id; }));
+}
 
 // The texts the program chooses in code by language, as the screens show them.
 struct CodeTexts {
   const char* confirm;
   int confirm_px;
-  int confirm_y_my;    // 0: the layout's position stays
   const char* wait;
   int wait_px;
   const char* notice;
@@ -120,28 +147,28 @@ struct CodeTexts {
   const char* high;
 };
 const CodeTexts kCodeTexts[kLanguageCount] = {
-    {"Confirm Delete ?", 26, 579, "Contacting download server,\nplease wait for a moment...", 28,
+    {"Confirm Delete ?", 26, "Contacting download server,\nplease wait for a moment...", 28,
      "New Firmware Available!", "Low sensitivity", "High sensitivity"},
-    {"Etes-vous sûr(e) de \nvouloir supprimer ?", 21, 0, "Connexion au serveur de téléchargement…", 26,
+    {"Etes-vous sûr(e) de \nvouloir supprimer ?", 21, "Connexion au serveur de téléchargement…", 26,
      "Mise à jour disponible !", "Sensibilité réduite", "Sensibilité augmentée"},
-    {"Möchten Sie wirklich löschen?", 15, 582, "Verbindungsaufbau mit Download-Server…", 26,
+    {"Möchten Sie wirklich löschen?", 15, "Verbindungsaufbau mit Download-Server…", 26,
      "Neue Firmware verfügbar!", "Niedrige Empfindlichkeit", "Hohe Empfindlichkeit"},
-    {"Weet je zeker dat\n je dit wilt wissen?", 21, 0, "Verbinding maken met downloadserver...", 26,
+    {"Weet je zeker dat\n je dit wilt wissen?", 21, "Verbinding maken met downloadserver...", 26,
      "Nieuwe firmware beschikbaar!", "Lage gevoeligheid", "Hoge gevoeligheid"},
-    {"¿Estás seguro de que \nquieres suprimir este perfil?", 16, 573,
+    {"¿Estás seguro de que \nquieres suprimir este perfil?", 16,
      "Contactando con el servidor de descarga…", 26, "¡Nuevo firmware disponible!",
      "Sensibilidad baja", "Sensibilidad alta"},
-    {"Confermi cancellazione?", 18, 582, "Connessione al server di download in corso…", 26,
+    {"Confermi cancellazione?", 18, "Connessione al server di download in corso…", 26,
      "Nuovo firmware disponibile!", "Sensibilità ridotta", "Sensibilità aumentata"},
-    {"Confirmar eliminação?", 19, 582, "A contactar o servidor da transferência…", 26,
+    {"Confirmar eliminação?", 19, "A contactar o servidor da transferência…", 26,
      "Novo firmware disponível!", "Sensibilidade baixa", "Sensibilidade alta"},
-    {"Czy na pewno chcesz usunąć?", 15, 584, "Łączenie z serwerem pobierania…", 26,
+    {"Czy na pewno chcesz usunąć?", 15, "Łączenie z serwerem pobierania…", 26,
      "Dostępne jest nowe oprogramowanie sprzętowe!", "Niska czułość", "Wysoka czułość"},
-    {"Подтвердить удаление?", 17, 581, "Соединение с сервером загрузки…", 26,
+    {"Подтвердить удаление?", 17, "Соединение с сервером загрузки…", 26,
      "Доступна новая прошивка!", "Низкая чувствительность", "Высокая чувствительность"},
-    {"Skutečně smazat?", 23, 581, "Připojuji se k serveru…", 26, "K dispozici je nový firmware!",
+    {"Skutečně smazat?", 23, "Připojuji se k serveru…", 26, "K dispozici je nový firmware!",
      "Nízká citlivost", "Vysoká citlivost"},
-    {"Potvrdiť zmazanie?", 22, 581, "Pripájam sa k serveru...", 26, "K dispozícii je nový firmware!",
+    {"Potvrdiť zmazanie?", 22, "Pripájam sa k serveru...", 26, "K dispozícii je nový firmware!",
      "Nízka citlivosť", "Vysoká citlivosť"},
 };
 
@@ -149,150 +176,129 @@ const QStringList kNames{"Default0", "Fps_fast", "Racing wheel", "Ärger-Profil"
 
 // The tab strip of the editor screens; `lit` is the selected tab (4 = General).
 std::vector<Item> Tabs(int lit) {
-  return {Pic{"main/profile1.png", {0, 0, 47, 134}, lit == 0 ? 1 : 0},
-          Pic{"main/profile2.png", {0, 134, 47, 134}, lit == 1 ? 1 : 0},
-          Pic{"main/profile3.png", {0, 268, 47, 134}, lit == 2 ? 1 : 0},
-          Pic{"main/profile4.png", {0, 402, 47, 134}, lit == 3 ? 1 : 0},
-          Pic{"main/general.png", {0, 537, 47, 181}, lit == 4 ? 1 : 0}};
+  std::vector<Item> items;
+  for (int tab = 0; tab < int(l::tab_strip::kControls.size()); ++tab)
+    items.push_back(Place(l::tab_strip::kControls, l::tab_strip::kControls[std::size_t(tab)].id, lit == tab ? 1 : 0));
+  return items;
 }
 
 void Append(std::vector<Item>& to, const std::vector<Item>& from) {
   to.insert(to.end(), from.begin(), from.end());
 }
 
-Label Name(QRect rect) { return {rect, QStringLiteral("Fps_fast"), 20, true}; }
+Label Name(std::span<const Row> table, int id) { return {RectOf(table, id), QStringLiteral("Fps_fast"), 20, true}; }
 
-std::vector<Item> SaveAnswers(int x = 530) {
-  return {Pic{"savedata/savedata-yes.png", {x, 370, 125, 36}},
-          Pic{"savedata/savedata-no.png", {x + 154, 370, 125, 36}}};
+std::vector<Item> SaveAnswers(std::span<const Row> table, int no_id) {
+  return {Place(table, l::save_prompt::kYesId), Place(table, no_id)};
 }
 
+// The main screen with slot 1, My profiles and some switches lit.
 std::vector<Item> MainItems() {
-  return {Pic{"main/profiles-controller.png", {162, 116, 282, 118}},
-          Pic{"main/profiles-my.png", {162, 238, 282, 118}, 1},
-          Pic{"main/profiles-download.png", {162, 363, 282, 118}},
-          Pic{"main/profiles-zelvo.png", {162, 486, 282, 118}},
-          Pic{"main/right_joyg.png", {514, 116, 282, 156}},
-          Pic{"main/mappingg.png", {866, 116, 282, 156}},
-          Pic{"main/triggersg.png", {514, 278, 282, 156}},
-          Pic{"main/macros.png", {866, 278, 282, 156}},
-          Pic{"main/general.png", {0, 540, 47, 180}},
-          Pic{"main/profile1.png", {0, 0, 47, 133}, 1},
-          Pic{"main/profile2.png", {0, 134, 47, 135}},
-          Pic{"main/profile3.png", {0, 270, 47, 134}},
-          Pic{"main/profile4.png", {0, 405, 47, 134}},
-          Pic{"main/profile-edit.png", {1030, 20, 220, 38}},
-          Pic{"main/new.png", {731, 48, 51, 24}},
-          Pic{"main/profileactivate.png", {702, 643, 251, 37}},
-          Pic{"main/website.png", {168, 644, 272, 40}},
-          Pic{"main/home.png", {1207, 668, 38, 35}},
-          Pic{"main/on.png", {702, 515, 51, 25}, 1},
-          Pic{"main/off.png", {779, 515, 51, 25}},
-          Pic{"main/on.png", {1008, 515, 51, 25}},
-          Pic{"main/off.png", {1084, 515, 51, 25}, 1},
-          Pic{"main/on.png", {702, 570, 51, 25}, 1},
-          Pic{"main/off.png", {779, 570, 51, 25}},
-          Pic{"main/on.png", {1007, 570, 51, 25}, 1},
-          Pic{"main/off.png", {1084, 570, 51, 25}},
-          Label{{1040, 20, 180, 38}, QStringLiteral("Default0"), 20, true}};
+  constexpr int kLit[] = {halvex::IDC_MY_PROFILES, halvex::IDC_SLOT_1, halvex::IDC_SHORTCUTS_ON,
+                          halvex::IDC_MACRO_OFF, halvex::IDC_LIGHTING_ON, halvex::IDC_VIBRATION_ON};
+  std::vector<Item> items;
+  for (std::size_t i = 0; i < l::main_screen::kNormalCount; ++i) {
+    const int id = l::main_screen::kControls[i].id;
+    items.push_back(Place(l::main_screen::kControls, id, std::find(std::begin(kLit), std::end(kLit), id) != std::end(kLit)));
+  }
+  const l::Rect& text = l::main_screen::kProfileNameText;
+  items.push_back(Label{{text.x, text.y, text.w, text.h}, QStringLiteral("Default0"), 20, true});
+  return items;
+}
+
+Slider CurveSlider(int id, double at) {
+  const Row& row = l::At(l::curve::kControls, id);
+  return {FileName(row.picture), FileName(l::curve::kCurveThumb), Rect(row), true, at};
+}
+
+// The upper and lower arrow of a spin control: up over the upper half, down over the rest.
+std::vector<Item> Spin(int id) {
+  const QRect r = RectOf(l::curve::kControls, id);
+  const int up = (r.height() + 1) / 2;
+  return {Pic{FileName(l::At(l::curve::kControls, id).picture), QRect(r.x(), r.y(), r.width(), up)},
+          Pic{FileName(l::curve::kSpinDown), QRect(r.x(), r.y() + up, r.width(), r.height() - up)}};
+}
+
+Slider SensitivitySwitch() {
+  const Row& row = l::At(l::curve::kControls, l::curve::kSensitivitySwitch);
+  return {FileName(row.picture), FileName(l::curve::kSwitchThumb), Rect(row), false, 1.0};
 }
 
 std::vector<Item> CurveItems(bool help) {
+  namespace c = l::curve;
+  const auto& t = c::kControls;
   std::vector<Item> items = Tabs(1);
-  Append(items, {Slider{"right3d/curvechannels.png", "right3d/curvethumb.png", {494, 202, 100, 300}, true,
-                        (98.0 - 33) / 98},
-                 Slider{"right3d/curvechannelm.png", "right3d/curvethumb.png", {606, 202, 100, 300}, true,
-                        (98.0 - 33) / 98},
-                 Slider{"right3d/curvechannelb.png", "right3d/curvethumb.png", {720, 202, 100, 300}, true,
-                        (98.0 - 34) / 98}});
-  for (int x : {554, 666, 780}) {
-    items.push_back(Pic{"right3d/spinup.png", {x, 158, 28, 15}});
-    items.push_back(Pic{"right3d/spindown.png", {x, 173, 28, 14}});
-  }
-  Append(items, {Label{{506, 158, 48, 30}, "33", 15, false, Qt::AlignCenter},
-                 Label{{620, 158, 46, 30}, "33", 15, false, Qt::AlignCenter},
-                 Label{{732, 158, 48, 30}, "34", 15, false, Qt::AlignCenter},
-                 Pic{"right3d/lock.png", {551, 526, 30, 30}},
-                 Pic{"right3d/lock.png", {663, 526, 30, 30}},
-                 Pic{"right3d/lock.png", {779, 526, 30, 30}, 1},
-                 Label{{196, 182, 74, 24}, "2", 15, false, Qt::AlignCenter},
-                 Pic{"right3d/spinup.png", {272, 182, 30, 12}},
-                 Pic{"right3d/spindown.png", {272, 194, 30, 11}},
-                 Pic{"right3d/actchannelbg.png", {1028, 156, 64, 33}},
-                 Slider{"right3d/actchannel.png", "right3d/actthumb.png", {1033, 161, 53, 23}, false, 1.0},
-                 Pic{"right3d/save.png", {710, 632, 125, 36}},
-                 Pic{"right3d/reset.png", {866, 632, 124, 36}},
-                 Pic{"right3d/save.png", {127, 632, 125, 36}},
-                 Pic{"right3d/reset.png", {283, 632, 124, 36}},
-                 Pic{"map/quit.png", {1206, 668, 38, 35}},
-                 Pic{"right3d/info.png", {311, 184, 17, 18}},
-                 Pic{"right3d/info.png", {590, 164, 17, 18}, help ? 1 : 0},
-                 Pic{"right3d/info.png", {703, 164, 17, 18}},
-                 Pic{"right3d/info.png", {817, 164, 17, 18}},
-                 Name({1038, 26, 202, 24}), CurvePlot{}});
-  if (help) items.push_back(Pic{"right3d/help-2.png", {438, 256, 483, 164}});
+  Append(items, {CurveSlider(c::kSmallSlider, (98.0 - 33) / 98), CurveSlider(c::kMediumSlider, (98.0 - 33) / 98),
+                 CurveSlider(c::kBigSlider, (98.0 - 34) / 98)});
+  for (int id : {c::kSmallSpin, c::kMediumSpin, c::kBigSpin}) Append(items, Spin(id));
+  Append(items, {Label{RectOf(t, c::kSmallValue), "33", 15, false, Qt::AlignCenter},
+                 Label{RectOf(t, c::kMediumValue), "33", 15, false, Qt::AlignCenter},
+                 Label{RectOf(t, c::kBigValue), "34", 15, false, Qt::AlignCenter},
+                 Place(t, c::kLockSmall), Place(t, c::kLockMedium), Place(t, c::kLockBig, 1),
+                 Label{RectOf(t, c::kDeadZoneValue), "2", 15, false, Qt::AlignCenter}});
+  Append(items, Spin(c::kDeadZoneSpin));
+  Append(items, {Place(t, c::kSwitchFrame), SensitivitySwitch(), Place(t, c::kSave), Place(t, c::kReset),
+                 Place(t, c::kDeadZoneSave), Place(t, c::kDeadZoneReset), Place(t, c::kBack), Place(t, c::kInfoDeadZone),
+                 Place(t, c::kInfoSmall, help ? 1 : 0), Place(t, c::kInfoMedium), Place(t, c::kInfoBig),
+                 Name(t, c::kProfileName), CurvePlot{}});
+  if (help) items.push_back(Pic{FileName(c::kHelpPictures[1]), RectOf(t, c::kHelpPicture)});
   return items;
 }
 
 std::vector<Item> CurveSensitivity(int language) {
-  const CodeTexts& t = kCodeTexts[language];
-  return {Label{{834, 162, 184, 24}, QString::fromUtf8(t.low), 15, false, Qt::AlignRight | Qt::AlignVCenter,
-                kTextSecondary},
-          Label{{1101, 162, 176, 24}, QString::fromUtf8(t.high), 15, false, Qt::AlignLeft | Qt::AlignVCenter,
-                kAccent}};
+  const CodeTexts& text = kCodeTexts[language];
+  return {Label{RectOf(l::curve::kControls, l::curve::kLowLabel), QString::fromUtf8(text.low), 15, false,
+                Qt::AlignRight | Qt::AlignVCenter, kTextSecondary},
+          Label{RectOf(l::curve::kControls, l::curve::kHighLabel), QString::fromUtf8(text.high), 15, false,
+                Qt::AlignLeft | Qt::AlignVCenter, kAccent}};
 }
 
-std::vector<Item> TriggerItems(const char* help) {
+RangeSlider TriggerSlider(int id, std::string_view fill, double low, double high) {
+  const Row& row = l::At(l::triggers::kControls, id);
+  return {FileName(row.picture), FileName(fill), FileName(l::triggers::kThumb), Rect(row), low, high};
+}
+
+std::vector<Item> TriggerItems(std::string_view help) {
+  namespace g = l::triggers;
+  const auto& t = g::kControls;
   std::vector<Item> items = Tabs(0);
-  Append(items, {RangeSlider{"triggers/channel.jpg", "triggers/channelforeground.jpg", "triggers/thumb.png",
-                             {170, 184, 376, 46}, 0.10, 0.85},
-                 RangeSlider{"triggers/rchannel.jpg", "triggers/rchannelforeground.jpg", "triggers/thumb.png",
-                             {788, 184, 376, 46}, 0.05, 0.92},
-                 Label{{224, 408, 70, 24}, "10", 15, false, Qt::AlignCenter},
-                 Label{{426, 572, 70, 24}, "85", 15, false, Qt::AlignCenter},
-                 Label{{1038, 408, 70, 24}, "5", 15, false, Qt::AlignCenter},
-                 Label{{834, 572, 70, 24}, "92", 15, false, Qt::AlignCenter},
-                 Pic{"triggers/save.png", {216, 632, 125, 36}},
-                 Pic{"triggers/reset.png", {372, 632, 124, 36}},
-                 Pic{"triggers/save.png", {830, 632, 125, 36}},
-                 Pic{"triggers/reset.png", {988, 632, 124, 36}},
-                 Pic{"map/quit.png", {1206, 668, 38, 35}},
-                 Name({1038, 26, 202, 26})});
-  for (QPoint at : {QPoint(204, 166), QPoint(569, 166), QPoint(300, 410), QPoint(502, 574),
-                    QPoint(822, 166), QPoint(1186, 166), QPoint(1118, 410), QPoint(911, 574)})
-    items.push_back(Pic{"triggers/info.png", {at, QSize(17, 18)}});
-  if (help) items.push_back(Pic{help, {436, 270, 576, 221}});
+  Append(items, {TriggerSlider(g::kL2Slider, g::kL2Fill, 0.10, 0.85), TriggerSlider(g::kR2Slider, g::kR2Fill, 0.05, 0.92),
+                 Label{RectOf(t, g::kL2LowValue), "10", 15, false, Qt::AlignCenter},
+                 Label{RectOf(t, g::kL2HighValue), "85", 15, false, Qt::AlignCenter},
+                 Label{RectOf(t, g::kR2LowValue), "5", 15, false, Qt::AlignCenter},
+                 Label{RectOf(t, g::kR2HighValue), "92", 15, false, Qt::AlignCenter}, Place(t, g::kSaveL2),
+                 Place(t, g::kResetL2), Place(t, g::kSaveR2), Place(t, g::kResetR2), Place(t, g::kBack),
+                 Name(t, g::kProfileName)});
+  for (int i = 0; i < 8; ++i) items.push_back(Place(t, g::kFirstInfo + i));
+  if (!help.empty()) items.push_back(Pic{FileName(help), RectOf(t, g::kHelpPicture)});
   return items;
 }
 
 std::vector<Item> MappingItems(bool macro_on) {
+  namespace m = l::mapping;
+  const auto& t = m::kControls;
   std::vector<Item> items = Tabs(0);
   const struct {
     const char* cell;
-    QRect rect;
-  } cells[] = {{"map/mapchar/cross.png", {158, 124, 78, 41}}, {"map/mapchar/cir.png", {158, 186, 78, 41}},
-               {"map/mapchar/square.png", {158, 248, 78, 40}}, {"map/mapchar/tri.png", {158, 308, 77, 41}},
-               {"map/mapchar/right.png", {158, 369, 78, 41}}, {"map/mapchar/up.png", {158, 429, 77, 41}},
-               {"map/mapchar/left.png", {158, 492, 77, 40}}, {"map/mapchar/down.png", {158, 553, 77, 41}},
-               {"map/mapchar/l1.png", {376, 124, 78, 41}}, {"map/mapchar/r1.png", {376, 186, 78, 41}},
-               {"map/mapchar/l2.png", {376, 248, 78, 41}}, {"map/mapchar/r2.png", {376, 308, 78, 41}},
-               {"map/mapchar/l3.png", {376, 369, 78, 41}}, {"map/mapchar/r3.png", {376, 429, 78, 41}},
-               {"map/mapchar/touch.png", {376, 492, 78, 40}}};
-  for (const auto& c : cells) items.push_back(Pic{c.cell, c.rect});
+    int id;
+  } cells[] = {{"map/mapchar/cross.png", m::kCrossCell},  {"map/mapchar/cir.png", m::kCircleCell},
+               {"map/mapchar/square.png", m::kSquareCell}, {"map/mapchar/tri.png", m::kTriangleCell},
+               {"map/mapchar/right.png", m::kPovRightCell}, {"map/mapchar/up.png", m::kPovUpCell},
+               {"map/mapchar/left.png", m::kPovLeftCell},  {"map/mapchar/down.png", m::kPovDownCell},
+               {"map/mapchar/l1.png", m::kL1Cell},         {"map/mapchar/r1.png", m::kR1Cell},
+               {"map/mapchar/l2.png", m::kL2Cell},         {"map/mapchar/r2.png", m::kR2Cell},
+               {"map/mapchar/l3.png", m::kL3Cell},         {"map/mapchar/r3.png", m::kR3Cell},
+               {"map/mapchar/touch.png", m::kTouchCell}};
+  for (const auto& c : cells) items.push_back(Pic{QString::fromLatin1(c.cell), RectOf(t, c.id)});
   const char* back[] = {"map/mapchar/r1.png", "map/mapchar/l1.png", "map/mapchar/r2.png", "map/mapchar/l2.png"};
-  const QRect back_rects[] = {{599, 248, 77, 40}, {599, 309, 77, 41}, {599, 370, 77, 40}, {599, 430, 77, 41}};
   for (int i = 0; i < 4; ++i)
-    items.push_back(Pic{macro_on ? "map/mapchar/null.png" : back[i], back_rects[i]});
-  const int combo_y[] = {250, 314, 376, 434};
+    items.push_back(Pic{QString::fromLatin1(macro_on ? "map/mapchar/null.png" : back[i]), RectOf(t, m::kM1Cell + i)});
   for (int i = 0; i < 4; ++i)
-    items.push_back(TextCombo{"map/macor.png", {697, combo_y[i], 63, 30}, macro_on ? 1 : 0,
+    items.push_back(TextCombo{FileName(l::At(t, m::kM1Combo + i).picture), RectOf(t, m::kM1Combo + i), macro_on ? 1 : 0,
                               macro_on ? QStringLiteral("M%1").arg(i + 1) : QString()});
-  Append(items, {Pic{"map/on.png", {597, 125, 45, 45}, 1}, Pic{"map/off.png", {656, 125, 45, 45}},
-                 Pic{"map/on.png", {597, 184, 45, 45}, macro_on ? 1 : 0},
-                 Pic{"map/off.png", {656, 184, 45, 45}, macro_on ? 0 : 1},
-                 Pic{"map/edit.png", {715, 184, 45, 44}, macro_on ? 1 : 0},
-                 Pic{"map/save.png", {498, 632, 125, 36}}, Pic{"map/reset.png", {654, 632, 124, 36}},
-                 Pic{"map/quit.png", {1206, 668, 38, 35}}, Name({1038, 26, 212, 26})});
+  Append(items, {Place(t, m::kShortcutsOn, 1), Place(t, m::kShortcutsOff), Place(t, m::kMacroOn, macro_on ? 1 : 0),
+                 Place(t, m::kMacroOff, macro_on ? 0 : 1), Place(t, m::kEditMacros, macro_on ? 1 : 0), Place(t, m::kSave),
+                 Place(t, m::kReset), Place(t, m::kBack), Name(t, m::kProfileName)});
   return items;
 }
 
@@ -308,169 +314,187 @@ const std::vector<const char*> kMarks{"macro/macrochar/s.png", "macro/macrochar/
                                       "macro/macrochar/m.png", "macro/macrochar/null.png",
                                       "macro/macrochar/e.png"};
 
+Cells MacroCells(int id, int count, bool selected, std::vector<const char*> cells) {
+  const Row& row = l::At(l::macro::kControls, id);
+  return {FileName(row.picture), Rect(row), count, selected, std::move(cells)};
+}
+
 std::vector<Item> MacroItems(bool editing) {
+  namespace m = l::macro;
+  const auto& t = m::kControls;
   std::vector<Item> items = Tabs(0);
-  const int rows[] = {130, 188, 246, 304};
   for (int i = 0; i < 4; ++i) {
-    items.push_back(Cells{"macro/macroedit.png", {344, rows[i], 542, 37}, 18, false,
-                          i == 0 ? kMacroOne : (i == 1 ? kMacroTwo : std::vector<const char*>{})});
-    items.push_back(Pic{"macro/modify.png", {921, rows[i] + 2, 124, 36}, editing && i == 0 ? 1 : 0});
+    items.push_back(MacroCells(m::kFirstMacro + i, m::kMacroCells, false,
+                               i == 0 ? kMacroOne : (i == 1 ? kMacroTwo : std::vector<const char*>{})));
+    items.push_back(Place(t, m::kFirstModify + i, editing && i == 0 ? 1 : 0));
   }
-  items.push_back(Pic{"macro/quit.png", {1206, 668, 38, 35}});
-  items.push_back(Name({1038, 26, 206, 26}));
+  items.push_back(Place(t, m::kBack));
+  items.push_back(Name(t, m::kProfileName));
   if (!editing) return items;
-  Append(items, {Pic{"macro/macroset.png", {206, 368, 871, 315}},
-                 Cells{"macro/macroedit.png", {414, 434, 343, 37}, 11, true,
-                       {"macro/macrochar/cross.png", "macro/macrochar/add.png", "macro/macrochar/povlu.png"}},
-                 Pic{"macro/add.png", {347, 436, 36, 35}},
-                 ArrowCombo{"macro/combedit.png", "macro/medium.png", {791, 464, 97, 22}},
-                 Cells{"macro/macroedit.png", {346, 524, 542, 37}, 18, false, kMacroOne},
-                 Cells{"macro/macroedit.png", {346, 617, 542, 37}, 18, false, kMarks},
-                 Pic{"macro/appen.png", {923, 435, 125, 36}}, Pic{"macro/delete.png", {924, 480, 124, 36}},
-                 Pic{"macro/delete.png", {923, 526, 125, 36}}, Pic{"macro/reset.png", {924, 570, 124, 36}},
-                 Pic{"macro/save.png", {923, 618, 125, 36}}});
+  Append(items, {Place(t, m::kEditPanel),
+                 MacroCells(m::kStep, m::kStepCells, true,
+                            {"macro/macrochar/cross.png", "macro/macrochar/add.png", "macro/macrochar/povlu.png"}),
+                 Place(t, m::kAddInput),
+                 ArrowCombo{FileName(l::At(t, m::kHoldTime).picture), "macro/medium.png", RectOf(t, m::kHoldTime)},
+                 MacroCells(m::kSequence, m::kMacroCells, false, kMacroOne),
+                 MacroCells(m::kMarks, m::kMacroCells, false, kMarks), Place(t, m::kAddStep), Place(t, m::kDeleteInput),
+                 Place(t, m::kDeleteStep), Place(t, m::kClear), Place(t, m::kSave)});
   return items;
+}
+
+Slider GeneralSlider(int id, double at) {
+  const Row& row = l::At(l::general::kControls, id);
+  return {FileName(row.picture), FileName(l::general::kThumb), Rect(row), false, at};
 }
 
 std::vector<Item> GeneralItems(int language, bool notice) {
+  namespace g = l::general;
+  const auto& t = g::kControls;
   std::vector<Item> items = Tabs(4);
-  Append(items, {Slider{"general/lightslider.png", "general/thumb.png", {238, 254, 274, 38}, false, 0.7},
-                 Pic{"general/off.png", {240, 327, 66, 22}}, Pic{"general/slow.png", {310, 327, 66, 22}, 1},
-                 Pic{"general/medium.png", {378, 327, 67, 22}}, Pic{"general/quick.png", {446, 327, 67, 22}},
-                 Pic{"general/save.png", {191, 392, 125, 36}}, Pic{"general/reset.png", {347, 392, 124, 36}},
-                 Slider{"general/sliderbkg.png", "general/thumb.png", {768, 378, 284, 36}, false, 0.5},
-                 Slider{"general/sliderbkg.png", "general/thumb.png", {768, 446, 284, 36}, false, 0.9},
-                 Pic{"general/test.png", {1066, 380, 61, 31}}, Pic{"general/test.png", {1066, 448, 61, 31}, 1},
-                 Pic{"general/lvibcolor.png", {718, 265, 100, 100}, 2},
-                 Pic{"general/rvibcolor.png", {1007, 265, 100, 100}, 4},
-                 Pic{"general/save.png", {770, 498, 125, 36}}, Pic{"general/reset.png", {926, 498, 124, 36}},
-                 Pic{"main/website.png", {770, 602, 299, 44}},
-                 Pic{"general/firmwareupdate.png", {136, 578, 212, 80}},
-                 Label{{446, 596, 76, 48}, "1.52", 20, false},
-                 Pic{"general/quit.png", {1206, 668, 38, 35}}});
+  Append(items, {GeneralSlider(g::kBrightness, 0.7), Place(t, g::kSteady), Place(t, g::kPulseSlow, 1),
+                 Place(t, g::kPulseMedium), Place(t, g::kPulseQuick), Place(t, g::kSaveLighting), Place(t, g::kResetLighting),
+                 GeneralSlider(g::kLeftMotor, 0.5), GeneralSlider(g::kRightMotor, 0.9), Place(t, g::kTestLeft),
+                 Place(t, g::kTestRight, 1), Place(t, g::kLeftStrength, 2), Place(t, g::kRightStrength, 4),
+                 Place(t, g::kSaveVibration), Place(t, g::kResetVibration), Place(t, g::kWebSite), Place(t, g::kFirmwareUpdate),
+                 Label{RectOf(t, g::kFirmwareVersion), "1.52", 20, false}, Place(t, g::kBack)});
   if (notice)
-    items.push_back(Label{{194, 684, 468, 20}, QString::fromUtf8(kCodeTexts[language].notice), 15, false});
+    items.push_back(Label{RectOf(t, g::kFirmwareNotice), QString::fromUtf8(kCodeTexts[language].notice), 15, false});
   return items;
 }
 
-std::vector<Item> LibraryItems(int language, bool zelvo, bool confirm) {
-  const int dx = zelvo ? 2 : 0;
-  std::vector<Item> items{Pic{"mypro/cancel.png", {886, 105, 42, 42}},
-                          List{{zelvo ? 420 : 422, 153, zelvo ? 509 : 507, 413}, 32,
-                               zelvo ? QStringList{"Zelvo_FPS", "Zelvo_Racing", "Zelvo_Sport"} : kNames, 1,
-                               false}};
+std::vector<Item> LibraryItems(int language, bool maker, bool confirm) {
+  namespace b = l::library;
+  const std::span<const Row> t = maker ? std::span<const Row>(b::maker::kControls) : std::span<const Row>(b::my::kControls);
+  const int list = maker ? int(b::maker::kList) : int(b::my::kList);
+  std::vector<Item> items{Place(t, maker ? int(b::maker::kClose) : int(b::my::kClose)),
+                          List{RectOf(t, list), 32,
+                               maker ? QStringList{"Zelvo_FPS", "Zelvo_Racing", "Zelvo_Sport"} : kNames, 1, false}};
   if (!confirm) return items;
-  const CodeTexts& t = kCodeTexts[language];
-  const int y = t.confirm_y_my ? t.confirm_y_my + (zelvo ? 1 : 0) : (zelvo ? 570 : 569);
-  Append(items, {Label{{422, y, 184, 50}, QString::fromUtf8(t.confirm).replace("\\n", "\n"), t.confirm_px, true,
+  const CodeTexts& text = kCodeTexts[language];
+  QRect confirm_rect = RectOf(t, maker ? int(b::maker::kConfirmText) : int(b::my::kConfirmText));
+  if (const int y = b::kConfirmTextY[std::size_t(language)]; y != 0) confirm_rect.moveTop(y + (maker ? 1 : 0));
+  Append(items, {Label{confirm_rect, QString::fromUtf8(text.confirm).replace("\\n", "\n"), text.confirm_px, true,
                        Qt::AlignLeft | Qt::AlignTop},
-                 Pic{"mypro/quityes.png", {608 + dx, 575 + (zelvo ? 1 : 0), 125, 36}},
-                 Pic{"mypro/quitno.png", {756 + dx, 575 + (zelvo ? 1 : 0), 125, 36}}});
+                 Place(t, maker ? int(b::maker::kYes) : int(b::my::kYes)),
+                 Place(t, maker ? int(b::maker::kNo) : int(b::my::kNo))});
   return items;
 }
 
-std::vector<Item> NameItems(bool create, const char* warning) {
-  std::vector<Item> items{
-      Edit{create ? QRect(460, 340, 430, 26) : QRect(464, 344, 426, 24), QStringLiteral("Fps_fast")},
-      Pic{"editpf/save.png", {612, 416, 125, 36}}, Pic{"editpf/cancel.png", {886, 219, 42, 42}}};
-  if (warning) items.push_back(Pic{warning, create ? QRect(468, 278, 432, 43) : QRect(454, 280, 432, 43)});
+std::vector<Item> NameItems(bool create, std::string_view warning) {
+  namespace n = l::naming;
+  const std::span<const Row> t = create ? std::span<const Row>(n::create::kControls) : std::span<const Row>(n::rename::kControls);
+  std::vector<Item> items{Edit{RectOf(t, create ? int(n::create::kName) : int(n::rename::kName)), QStringLiteral("Fps_fast")},
+                          Place(t, n::create::kSave), Place(t, n::create::kBack)};
+  if (!warning.empty()) items.push_back(Pic{FileName(warning), RectOf(t, n::create::kWarning)});
   return items;
 }
 
 std::vector<Item> DownloadItems(int language, bool waiting) {
-  std::vector<Item> items{Pic{"mypro/cancel.png", {886, 105, 42, 42}},
-                          Pic{"download/download.png", {794, 575, 124, 36}}};
+  namespace d = l::download;
+  const auto& t = d::kControls;
+  std::vector<Item> items{Place(t, d::kClose), Place(t, d::kDownload)};
   if (waiting) {
-    const CodeTexts& t = kCodeTexts[language];
-    items.push_back(Label{{516, 334, 358, 82}, QString::fromUtf8(t.wait), t.wait_px, true, Qt::AlignLeft | Qt::AlignTop});
+    const CodeTexts& text = kCodeTexts[language];
+    items.push_back(Label{RectOf(t, d::kWaitText), QString::fromUtf8(text.wait), text.wait_px, true,
+                          Qt::AlignLeft | Qt::AlignTop});
     return items;
   }
-  items.push_back(List{{422, 150, 508, 414}, 30, {"Pro_FPS", "Racing_2025", "Sport_Soccer", "Fighting"}, 1, true});
-  items.push_back(Pic{"download/downloading_06.png", {422, 566, 366, 50}});
+  items.push_back(List{RectOf(t, d::kList), 30, {"Pro_FPS", "Racing_2025", "Sport_Soccer", "Fighting"}, 1, true});
+  items.push_back(Pic{FileName(d::kFrames[6]), RectOf(t, d::kProgress)});
   return items;
 }
 
 std::vector<Layout> Layouts(int language) {
+  namespace ms = l::main_screen;
   std::vector<Layout> all;
-  const auto mask = "main/mainbkgmask.jpg";
-  all.push_back({"main", "main/nsbackg.jpg", {}, MainItems()});
-  all.push_back({"main-quit", mask, {"main/quitmain.png"},
-                 {Pic{"main/quityes.png", {531, 370, 125, 36}}, Pic{"main/quitno.png", {685, 370, 125, 36}}}});
-  all.push_back({"main-write-ok", mask, {"main/writesucess.png"}, {Pic{"main/writeok.png", {612, 425, 125, 36}}}});
-  all.push_back({"main-write-failed", mask, {"main/writefailed.png"}, {Pic{"main/writeok.png", {612, 425, 125, 36}}}});
-  all.push_back({"startup", "init/initbackg.jpg", {}, {Pic{"init/next.png", {1214, 664, 38, 35}}}});
-  all.push_back({"startup-not-detected", "init/initbackg.jpg", {"init/notdetected.png"},
-                 {Pic{"init/notquit.png", {612, 420, 125, 36}}}});
-  std::vector<Item> controller{Pic{"controller/cancel.png", {886, 100, 42, 42}}};
+  const QString mask = FileName(ms::kDimmedBackground);
+  all.push_back({"main", FileName(ms::kBackground), {}, MainItems()});
+  all.push_back({"main-quit", mask, {FileName(ms::kQuitQuestion)},
+                 {Place(ms::kControls, halvex::IDC_QUIT_YES), Place(ms::kControls, halvex::IDC_QUIT_NO)}});
+  all.push_back({"main-write-ok", mask, {FileName(ms::kActivationSuccess)}, {Place(ms::kControls, halvex::IDC_ACTIVATION_OK)}});
+  all.push_back(
+      {"main-write-failed", mask, {FileName(ms::kActivationFailure)}, {Place(ms::kControls, halvex::IDC_ACTIVATION_OK)}});
+  all.push_back({"startup", FileName(l::startup::kBackground), {}, {Place(l::startup::kControls, halvex::IDC_ENTER)}});
+  all.push_back({"startup-not-detected", FileName(l::startup::kBackground), {FileName(l::startup::kNotDetected)},
+                 {Place(l::startup::kControls, halvex::IDC_QUIT)}});
+  namespace lc = l::library::controller;
+  std::vector<Item> controller{Place(lc::kControls, lc::kClose)};
   for (int i = 0; i < 4; ++i)
-    controller.push_back(Label{{500, std::array{166, 215, 263, 312}[std::size_t(i)], 386, 42},
-                               QStringLiteral("Default%1").arg(i), 26, true});
-  all.push_back({"library-controller", mask, {"controller/controller.png"}, controller});
-  all.push_back({"library-my", mask, {"mypro/myprofiles.png"}, LibraryItems(language, false, false)});
-  all.push_back({"library-my-delete", mask, {"mypro/myprofiles.png"}, LibraryItems(language, false, true)});
-  all.push_back({"library-zelvo-delete", mask, {"zelvo/zelvoprofilesbkg.png"}, LibraryItems(language, true, true)});
-  all.push_back({"name-create", mask, {"createpf/createprofile.png"}, NameItems(true, nullptr)});
-  all.push_back({"name-create-exists", mask, {"createpf/createprofile.png"}, NameItems(true, "editpf/warning.png")});
-  all.push_back({"name-rename-refused", mask, {"editpf/editprofile.png"}, NameItems(false, "editpf/warning2.png")});
-  all.push_back({"download-wait", mask, {"download/downloadprofiles.png"}, DownloadItems(language, true)});
-  all.push_back({"download-list", mask, {"download/downloadprofiles.png"}, DownloadItems(language, false)});
-  all.push_back({"download-done", mask, {"download/downloadprofiles.png"},
-                 {Pic{"mypro/cancel.png", {886, 105, 42, 42}}, Pic{"download/download.png", {794, 575, 124, 36}},
-                  List{{422, 150, 508, 414}, 30, {"Pro_FPS", "Racing_2025"}, 0, true},
-                  Pic{"download/download-successful.png", {422, 566, 366, 50}}}});
-  for (const char* page : {"download/contacserverfail.png", "download/faileddownload.png"})
-    all.push_back({page == std::string_view("download/faileddownload.png") ? "download-failed" : "download-no-server",
-                   mask, {page}, {Pic{"main/writeok.png", {612, 420, 125, 36}}}});
+    controller.push_back(Label{RectOf(lc::kControls, lc::kFirstName + i), QStringLiteral("Default%1").arg(i), 26, true});
+  all.push_back({"library-controller", mask, {FileName(lc::kOverlay)}, controller});
+  all.push_back({"library-my", mask, {FileName(l::library::my::kOverlay)}, LibraryItems(language, false, false)});
+  all.push_back({"library-my-delete", mask, {FileName(l::library::my::kOverlay)}, LibraryItems(language, false, true)});
+  all.push_back({"library-zelvo-delete", mask, {FileName(l::library::maker::kOverlay)}, LibraryItems(language, true, true)});
+  all.push_back({"name-create", mask, {FileName(l::naming::create::kOverlay)}, NameItems(true, {})});
+  all.push_back({"name-create-exists", mask, {FileName(l::naming::create::kOverlay)}, NameItems(true, l::naming::kNameExists)});
+  all.push_back({"name-rename-refused", mask, {FileName(l::naming::rename::kOverlay)}, NameItems(false, l::naming::kNameRefused)});
+  namespace d = l::download;
+  all.push_back({"download-wait", mask, {FileName(d::kOverlay)}, DownloadItems(language, true)});
+  all.push_back({"download-list", mask, {FileName(d::kOverlay)}, DownloadItems(language, false)});
+  all.push_back({"download-done", mask, {FileName(d::kOverlay)},
+                 {Place(d::kControls, d::kClose), Place(d::kControls, d::kDownload),
+                  List{RectOf(d::kControls, d::kList), 30, {"Pro_FPS", "Racing_2025"}, 0, true},
+                  Pic{FileName(d::kSuccess), RectOf(d::kControls, d::kProgress)}}});
+  all.push_back({"download-no-server", mask, {FileName(d::kNoServer)}, {Place(d::kControls, d::kOk)}});
+  all.push_back({"download-failed", mask, {FileName(d::kFailed)}, {Place(d::kControls, d::kOk)}});
+  namespace c = l::curve;
+  const QString save_overlay = FileName(l::save_prompt::kOverlay);
   std::vector<Item> curve = CurveItems(false);
   Append(curve, CurveSensitivity(language));
-  all.push_back({"curve", "right3d/r3dbkg.jpg", {}, curve});
+  all.push_back({"curve", FileName(c::kBackground), {}, curve});
   std::vector<Item> curve_help = CurveItems(true);
   Append(curve_help, CurveSensitivity(language));
-  all.push_back({"curve-help", "right3d/r3dbkg.jpg", {}, curve_help});
-  std::vector<Item> curve_save = SaveAnswers(530);
-  curve_save.push_back(Pic{"main/general.png", {0, 537, 47, 181}});
-  curve_save.push_back(Pic{"right3d/actchannelbg.png", {1028, 156, 64, 33}});
-  curve_save.push_back(Slider{"right3d/actchannel.png", "right3d/actthumb.png", {1033, 161, 53, 23}, false, 1.0});
+  all.push_back({"curve-help", FileName(c::kBackground), {}, curve_help});
+  std::vector<Item> curve_save = SaveAnswers(c::kControls, c::kPromptNo);
+  curve_save.push_back(Place(l::tab_strip::kControls, l::tab_strip::kGeneralTabId));
+  curve_save.push_back(Place(c::kControls, c::kSwitchFrame));
+  curve_save.push_back(SensitivitySwitch());
   Append(curve_save, CurveSensitivity(language));
-  all.push_back({"curve-save", "savedata/r3dsave.jpg", {"savedata/savedata.png"}, curve_save});
-  all.push_back({"triggers", "triggers/triggers.jpg", {}, TriggerItems(nullptr)});
-  all.push_back({"triggers-help-low", "triggers/triggers.jpg", {}, TriggerItems("triggers/l-help3.png")});
-  all.push_back({"triggers-help-high", "triggers/triggers.jpg", {}, TriggerItems("triggers/r-help4.png")});
-  std::vector<Item> trig_save = SaveAnswers(531);
+  all.push_back({"curve-save", FileName(c::kPromptBackground), {save_overlay}, curve_save});
+  namespace g = l::triggers;
+  all.push_back({"triggers", FileName(g::kBackground), {}, TriggerItems({})});
+  all.push_back({"triggers-help-low", FileName(g::kBackground), {}, TriggerItems(g::kHelpPictures[0])});
+  all.push_back({"triggers-help-high", FileName(g::kBackground), {}, TriggerItems(g::kHelpPictures[3])});
+  std::vector<Item> trig_save = SaveAnswers(g::kControls, g::kPromptNo);
   Append(trig_save, Tabs(0));
-  trig_save.push_back(Name({1038, 26, 202, 26}));
-  all.push_back({"triggers-save", "savedata/triggerssave.jpg", {"savedata/savedata.png"}, trig_save});
-  all.push_back({"mapping", "map/mapft.jpg", {"map/mapx.png"}, MappingItems(false)});
-  all.push_back({"mapping-macro-on", "map/mapft.jpg", {"map/mapm2.png", "map/unenable.png"}, MappingItems(true)});
-  std::vector<Item> map_save = SaveAnswers();
-  map_save.push_back(Pic{"main/general.png", {0, 537, 47, 181}});
-  all.push_back({"mapping-save", "savedata/mapsave.jpg", {"savedata/savedata.png"}, map_save});
-  all.push_back({"macro", "macro/macrobkg.jpg", {}, MacroItems(false)});
-  all.push_back({"macro-edit", "macro/macrobkg.jpg", {}, MacroItems(true)});
-  std::vector<Item> macro_save = SaveAnswers();
+  trig_save.push_back(Name(g::kControls, g::kProfileName));
+  all.push_back({"triggers-save", FileName(g::kPromptBackground), {save_overlay}, trig_save});
+  namespace m = l::mapping;
+  all.push_back({"mapping", FileName(m::kBackground), {QStringLiteral("map/mapx.png")}, MappingItems(false)});
+  all.push_back({"mapping-macro-on", FileName(m::kBackground), {QStringLiteral("map/mapm2.png"), FileName(m::kDisabledLayer)},
+                 MappingItems(true)});
+  std::vector<Item> map_save = SaveAnswers(m::kControls, m::kPromptNo);
+  map_save.push_back(Place(l::tab_strip::kControls, l::tab_strip::kGeneralTabId));
+  all.push_back({"mapping-save", FileName(m::kPromptBackground), {save_overlay}, map_save});
+  namespace mc = l::macro;
+  all.push_back({"macro", FileName(mc::kBackground), {}, MacroItems(false)});
+  all.push_back({"macro-edit", FileName(mc::kBackground), {}, MacroItems(true)});
+  std::vector<Item> macro_save = SaveAnswers(mc::kControls, mc::kPromptNo);
   Append(macro_save, Tabs(0));
-  all.push_back({"macro-save", "savedata/macrosave.jpg", {"savedata/savedata.png"}, macro_save});
-  all.push_back({"general", "general/general_bkg.jpg", {}, GeneralItems(language, true)});
-  all.push_back({"general-save", "savedata/generasave.jpg", {"savedata/savedata.png"}, SaveAnswers()});
-  all.push_back({"general-quit", "savedata/generasave.jpg", {"main/quitmain.png"}, SaveAnswers()});
-  const Pic ok{"general/firmware/ok.png", {612, 420, 125, 36}};
-  const std::vector<Item> fw_answers{Pic{"savedata/savedata-yes.png", {532, 420, 125, 36}},
-                                     Pic{"savedata/savedata-no.png", {686, 420, 125, 36}}};
+  all.push_back({"macro-save", FileName(mc::kPromptBackground), {save_overlay}, macro_save});
+  namespace ge = l::general;
+  all.push_back({"general", FileName(ge::kBackground), {}, GeneralItems(language, true)});
+  all.push_back({"general-save", FileName(ge::kPromptBackground), {save_overlay}, SaveAnswers(ge::kControls, ge::kPromptNo)});
+  all.push_back({"general-quit", FileName(ge::kPromptBackground), {FileName(ms::kQuitQuestion)},
+                 SaveAnswers(ge::kControls, ge::kPromptNo)});
+  namespace f = l::firmware;
+  const Pic ok = Place(f::kControls, f::kOk);
+  const std::vector<Item> fw_answers{Place(f::kControls, f::kYes), Place(f::kControls, f::kNo)};
   const struct {
     const char* state;
-    const char* overlay;
+    std::string_view overlay;
     std::vector<Item> items;
   } firmware[] = {
-      {"firmware-contacting", "general/firmware/contacserver.png", {}},
-      {"firmware-no-server", "general/firmware/contacserverfail.png", {ok}},
-      {"firmware-question", "general/firmware/newfirmware.png", fw_answers},
-      {"firmware-latest", "general/firmware/controllerislast.png", {ok}},
-      {"firmware-flashing", "general/firmware/updatafwmode.png", {Progress{{458, 416, 432, 42}, 0.4}}},
-      {"firmware-success", "general/firmware/updatesuccess.png", {ok}},
-      {"firmware-failed", "general/firmware/fwdatafail.png", {ok}},
-      {"firmware-not-found", "general/firmware/devicenotfound.png", {ok}},
+      {"firmware-contacting", f::kContacting, {}},
+      {"firmware-no-server", f::kNoServer, {ok}},
+      {"firmware-question", f::kQuestion, fw_answers},
+      {"firmware-latest", f::kLatest, {ok}},
+      {"firmware-flashing", f::kFlashing, {Progress{RectOf(f::kControls, f::kProgress), 0.4}}},
+      {"firmware-success", f::kSuccess, {ok}},
+      {"firmware-failed", f::kFailed, {ok}},
+      {"firmware-not-found", f::kNotFound, {ok}},
   };
-  for (const auto& f : firmware) all.push_back({f.state, "savedata/generasave.jpg", {f.overlay}, f.items});
+  for (const auto& fw : firmware) all.push_back({fw.state, FileName(f::kBackground), {FileName(fw.overlay)}, fw.items});
   return all;
 }
 
@@ -489,11 +513,12 @@ class Composer {
  public:
   Composer(QString base, QPainter& painter) : base_(std::move(base)), p_(painter) {}
 
-  [[nodiscard]] QImage Load(const char* name) {
-    QImage image(base_ + QString::fromLatin1(name));
-    if (image.isNull()) missing_ << QString::fromLatin1(name);
+  [[nodiscard]] QImage Load(const QString& name) {
+    QImage image(base_ + name);
+    if (image.isNull()) missing_ << name;
     return image;
   }
+  [[nodiscard]] QImage Load(const char* name) { return Load(QString::fromLatin1(name)); }
   [[nodiscard]] const QStringList& missing() const { return missing_; }
 
   // Source rectangle of part `part` of a strip, by the cut each control uses.
@@ -521,7 +546,7 @@ class Composer {
   void operator()(const Pic& item) {
     const QImage image = Load(item.name);
     if (image.isNull()) return;
-    const Kind kind = Kinds().value(QString::fromLatin1(item.name), Kind::Single);
+    const Kind kind = Kinds().value(item.name, Kind::Single);
     p_.drawImage(item.rect, image, PartOf(image, kind, item.part));
   }
 
@@ -674,7 +699,7 @@ QImage Compose(const QString& res_dir, const Layout& layout, int language, QStri
   p.setRenderHint(QPainter::SmoothPixmapTransform);
   Composer composer(base, p);
   if (const QImage bg = composer.Load(layout.background); !bg.isNull()) p.drawImage(screen.rect(), bg);
-  for (const char* overlay : layout.overlays)
+  for (const QString& overlay : layout.overlays)
     if (const QImage o = composer.Load(overlay); !o.isNull()) p.drawImage(screen.rect(), o);
   for (const Item& item : layout.items) std::visit(composer, item);
   p.end();

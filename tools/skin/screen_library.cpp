@@ -1,9 +1,12 @@
 // Profile library screens, create and rename dialogs, and the download screen: panels laid over
 // the dimmed main background.
+#include "layout_rects.h"
 #include "paint_kit.h"
 #include "palette.h"
 
 #include <QPainter>
+
+#include "layout/download_layout.h"
 
 namespace skin {
 namespace {
@@ -16,7 +19,8 @@ constexpr QRectF kListPanel(392, 84, 568, 590);
 constexpr QRectF kNamePanel(392, 196, 568, 312);
 constexpr double kTitleRight = 876;  // clear of the close button
 constexpr double kListTitleTop = 106;  // level with the close button
-constexpr QRectF kOkSlot(612, 420, 125, 36);
+constexpr QRectF kOkSlot =
+    RectF(halvex::layout::At(halvex::layout::download::kControls, halvex::layout::download::kOk));
 
 void PanelTitle(QPainter& p, const RenderContext& ctx, const QRectF& panel, std::string_view key,
                 double top) {

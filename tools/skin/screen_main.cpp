@@ -1,6 +1,7 @@
 // Main screen: background, profile and editor buttons, switches, tab strip, quit question and
 // activation results.
 #include "input_glyphs.h"
+#include "layout_rects.h"
 #include "paint_kit.h"
 #include "palette.h"
 #include "picture_generator.h"
@@ -12,42 +13,34 @@
 #include <algorithm>
 #include <optional>
 
+#include "layout/general_layout.h"
+#include "layout/main_layout.h"
+#include "layout/tab_strip_layout.h"
+
 namespace skin {
 namespace {
 
-constexpr QSize kTabSize{47, 134};
-constexpr QSize kGeneralTabSize{47, 181};
-constexpr QSize kLibraryButton{282, 118};
-constexpr QSize kEditorButton{282, 156};
-constexpr QSize kSwitch{51, 25};
-constexpr QSize kAnswer{125, 36};
-constexpr QSize kRoundButton{38, 35};
-// Buttons of a question or result panel.
-constexpr QRectF kQuitYes(531, 370, 125, 36);
-constexpr QRectF kQuitNo(685, 370, 125, 36);
-constexpr QRectF kResultOk(612, 425, 125, 36);
+namespace main_layout = halvex::layout::main_screen;
+namespace tabs_layout = halvex::layout::tab_strip;
+using halvex::layout::At;
 
-// The main screen's controls and where it places them; the dimmed picture behind questions and
-// the screens opened over it shows them in their normal look.
-struct Placement {
-  std::string_view picture;
-  QRect rect;
-};
-constexpr Placement kMainControls[] = {
-    {"main/profiles-controller.png", {162, 116, 282, 118}}, {"main/profiles-my.png", {162, 238, 282, 118}},
-    {"main/profiles-download.png", {162, 363, 282, 118}}, {"main/profiles-zelvo.png", {162, 486, 282, 118}},
-    {"main/right_joyg.png", {514, 116, 282, 156}},       {"main/mappingg.png", {866, 116, 282, 156}},
-    {"main/triggersg.png", {514, 278, 282, 156}},        {"main/macros.png", {866, 278, 282, 156}},
-    {"main/general.png", {0, 540, 47, 180}},             {"main/profile1.png", {0, 0, 47, 133}},
-    {"main/profile2.png", {0, 134, 47, 135}},            {"main/profile3.png", {0, 270, 47, 134}},
-    {"main/profile4.png", {0, 405, 47, 134}},            {"main/profile-edit.png", {1030, 20, 220, 38}},
-    {"main/new.png", {731, 48, 51, 24}},                 {"main/profileactivate.png", {702, 643, 251, 37}},
-    {"main/website.png", {168, 644, 272, 40}},           {"main/home.png", {1207, 668, 38, 35}},
-    {"main/on.png", {702, 515, 51, 25}},                 {"main/off.png", {779, 515, 51, 25}},
-    {"main/on.png", {1008, 515, 51, 25}},                {"main/off.png", {1084, 515, 51, 25}},
-    {"main/on.png", {702, 570, 51, 25}},                 {"main/off.png", {779, 570, 51, 25}},
-    {"main/on.png", {1007, 570, 51, 25}},                {"main/off.png", {1084, 570, 51, 25}},
-};
+// Pictures are drawn at the size of the control that shows them (the main screen's tabs and
+// web-site button borrow the editors' and the general settings screen's).
+constexpr QSize kTabSize = Size(tabs_layout::kControls[0]);
+constexpr QSize kGeneralTabSize = Size(At(tabs_layout::kControls, tabs_layout::kGeneralTabId));
+constexpr QSize kLibraryButton = Size(At(main_layout::kControls, halvex::IDC_CONTROLLER_PROFILES));
+constexpr QSize kEditorButton = Size(At(main_layout::kControls, halvex::IDC_CURVE));
+constexpr QSize kSwitch = Size(At(main_layout::kControls, halvex::IDC_SHORTCUTS_ON));
+constexpr QSize kAnswer = Size(At(main_layout::kControls, halvex::IDC_QUIT_YES));
+constexpr QSize kRoundButton = Size(At(main_layout::kControls, halvex::IDC_EXIT));
+constexpr QSize kProfileEdit = Size(At(main_layout::kControls, halvex::IDC_PROFILE_NAME));
+constexpr QSize kNewButton = Size(At(main_layout::kControls, halvex::IDC_NEW_PROFILE));
+constexpr QSize kActivateButton = Size(At(main_layout::kControls, halvex::IDC_ACTIVATE));
+constexpr QSize kWebSiteButton = Size(At(halvex::layout::general::kControls, halvex::layout::general::kWebSite));
+// Buttons of a question or result panel: their slots are drawn where the buttons sit.
+constexpr QRectF kQuitYes = RectF(At(main_layout::kControls, halvex::IDC_QUIT_YES));
+constexpr QRectF kQuitNo = RectF(At(main_layout::kControls, halvex::IDC_QUIT_NO));
+constexpr QRectF kResultOk = RectF(At(main_layout::kControls, halvex::IDC_ACTIVATION_OK));
 
 // Vertical tab on the left edge: a bar whose active half is filled with the accent.
 void DrawTab(QPainter& p, const RenderContext& ctx, const QRectF& part, Look look,
@@ -282,12 +275,14 @@ namespace {
 void DrawMainMask(QPainter& p, const RenderContext& ctx) {
   DrawMainBackground(p, ctx);
   static const PictureTable table = MainScreenPictures();
-  for (const Placement& at : kMainControls) {
-    const auto recipe = std::find_if(table.begin(), table.end(),
-                                     [&](const PictureRecipe& r) { return r.name == at.picture; });
+  // The main screen's controls where it places them, in their normal look.
+  for (std::size_t i = 0; i < main_layout::kNormalCount; ++i) {
+    const halvex::layout::Row& at = main_layout::kControls[i];
+    const std::string name = halvex::layout::SkinFileName(at.picture);
+    const auto recipe = std::find_if(table.begin(), table.end(), [&](const PictureRecipe& r) { return r.name == name; });
     if (recipe == table.end()) continue;
     const QImage strip = Render(*recipe, ctx.language()).image;
-    p.drawImage(at.rect, strip, QRect(0, 0, strip.width() / PartCount(recipe->kind), strip.height()));
+    p.drawImage(Rect(at), strip, QRect(0, 0, strip.width() / PartCount(recipe->kind), strip.height()));
   }
   Dim(p, QRectF(0, 0, kWindowWidth, kWindowHeight), 175);
 }
@@ -321,11 +316,11 @@ PictureTable MainScreenPictures() {
        Tile("title.triggers", "main.triggers_sub", Art::Triggers)},
       {"main/macros.png", kEditorButton, Kind::TwoState, {"title.macros", "main.macros_sub"},
        Tile("title.macros", "main.macros_sub", Art::Macros)},
-      {"main/profile-edit.png", {220, 38}, Kind::TwoState, {}, ProfileEdit},
-      {"main/new.png", {51, 24}, Kind::TwoState, {"btn.new"}, TextButton("btn.new", 13)},
-      {"main/profileactivate.png", {251, 37}, Kind::TwoState, {"btn.activate"},
+      {"main/profile-edit.png", kProfileEdit, Kind::TwoState, {}, ProfileEdit},
+      {"main/new.png", kNewButton, Kind::TwoState, {"btn.new"}, TextButton("btn.new", 13)},
+      {"main/profileactivate.png", kActivateButton, Kind::TwoState, {"btn.activate"},
        TextButton("btn.activate", 16)},
-      {"main/website.png", {299, 44}, Kind::TwoState, {"btn.website"},
+      {"main/website.png", kWebSiteButton, Kind::TwoState, {"btn.website"},
        IconTextButton("btn.website", Icon::Globe)},
       {"main/home.png", kRoundButton, Kind::TwoState, {}, IconButton(Icon::Close)},
       {"main/on.png", kSwitch, Kind::TwoState, {"btn.on"}, Switch("btn.on")},

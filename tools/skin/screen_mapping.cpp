@@ -1,6 +1,7 @@
 // Button remapping screen: background, symbol cells, highlight layers with the pad drawing, the
 // disabled-area layer and the back-button controls.
 #include "input_glyphs.h"
+#include "layout_rects.h"
 #include "paint_kit.h"
 #include "palette.h"
 #include "screen_backgrounds.h"
@@ -9,13 +10,16 @@
 
 #include <array>
 
+#include "layout/mapping_layout.h"
+
 namespace skin {
 namespace {
 
 constexpr QSize kCell{78, 41};
-constexpr QRectF kPadArea(784, 226, 456, 366);
-// Area of the back-button cells that the disabled layer covers (template units doubled).
-constexpr QRectF kDisabledArea(582, 238, 108, 264);
+namespace mapping_layout = halvex::layout::mapping;
+constexpr QRectF kPadArea = RectF(halvex::layout::At(mapping_layout::kControls, mapping_layout::kHighlightArea));
+// Area of the back-button cells that the disabled layer covers.
+constexpr QRectF kDisabledArea = RectF(halvex::layout::At(mapping_layout::kControls, mapping_layout::kDisabledArea));
 
 struct Cell {
   QRectF rect;

@@ -1,18 +1,23 @@
 // Start-up screen and the save prompt shared by the editors.
 #include "input_glyphs.h"
+#include "layout_rects.h"
 #include "paint_kit.h"
 #include "palette.h"
 #include "screen_backgrounds.h"
 
 #include <QPainter>
 
+#include "layout/save_prompt_layout.h"
+#include "layout/startup_layout.h"
+
 namespace skin {
 namespace {
 
 constexpr QSize kAnswer{125, 36};
-constexpr QRectF kSaveYes(530, 370, 125, 36);
-constexpr QRectF kSaveNo(684, 370, 125, 36);
-constexpr QRectF kQuitSlot(612, 420, 125, 36);
+// The editors' save answers (most screens put them here; the trigger screen one pixel right).
+constexpr QRectF kSaveYes = RectF(halvex::layout::save_prompt::Yes(530));
+constexpr QRectF kSaveNo = RectF(halvex::layout::save_prompt::No(0, 530));
+constexpr QRectF kQuitSlot = RectF(halvex::layout::At(halvex::layout::startup::kControls, halvex::IDC_QUIT));
 
 void StartupBackground(QPainter& p, const RenderContext& ctx) {
   DrawWindow(p);
