@@ -1,6 +1,7 @@
 #include "picture_generator.h"
 
 #include "palette.h"
+#include "picture_files.h"
 #include "translations.h"
 
 #include <QBuffer>
@@ -108,7 +109,7 @@ QByteArray Encode(const PictureRecipe& recipe, const QImage& image) {
 GenerateReport GenerateAll(const QString& out_dir, int threads) {
   struct Job {
     const PictureRecipe* recipe;
-    int language;  // -1: language-neutral, rendered once and written to every folder
+    int language;  // -1: language-neutral, rendered once and written to the shared folder
   };
   std::vector<Job> jobs;
   for (const PictureRecipe& recipe : AllPictures()) {
@@ -133,19 +134,32 @@ GenerateReport GenerateAll(const QString& out_dir, int threads) {
       return false;
     return true;
   };
+  // A picture lives either in Common/ or in the language folders, never both: a copy left from an
+  // earlier run in the other place is removed, so the loader's fallback cannot pick a stale one.
+  auto remove_stale = [&](const QString& path, QStringList& errors) {
+    if (QFileInfo::exists(path) && !QFile::remove(path)) errors << QStringLiteral("cannot remove %1").arg(path);
+  };
   auto worker = [&] {
     for (std::size_t i = next++; i < jobs.size(); i = next++) {
       const Job& job = jobs[i];
+      const bool neutral = job.language < 0;
+      const QString name = Name(job.recipe->name);
       const RenderResult result = Render(*job.recipe, std::max(job.language, 0));
       const QByteArray bytes = Encode(*job.recipe, result.image);
       QStringList errors = result.failures;
-      if (bytes.isEmpty()) errors << QStringLiteral("cannot encode %1").arg(Name(job.recipe->name));
       int written = 0;
-      for (int language = 0; language < kLanguageCount && !bytes.isEmpty(); ++language) {
-        if (job.language >= 0 && language != job.language) continue;
-        const QString path = out_dir + QLatin1Char('/') + Folder(language) + QLatin1Char('/') + Name(job.recipe->name);
+      if (bytes.isEmpty()) {
+        errors << QStringLiteral("cannot encode %1").arg(name);
+      } else {
+        const QString path = out_dir + QLatin1Char('/') + WrittenFolder(neutral, job.language) + QLatin1Char('/') + name;
         if (write(path, bytes)) ++written;
         else errors << QStringLiteral("cannot write %1").arg(path);
+      }
+      if (neutral) {
+        for (int language = 0; language < kLanguageCount; ++language)
+          remove_stale(out_dir + QLatin1Char('/') + Folder(language) + QLatin1Char('/') + name, errors);
+      } else if (job.language == 0) {
+        remove_stale(out_dir + QLatin1Char('/') + WrittenFolder(true, 0) + QLatin1Char('/') + name, errors);
       }
       const std::lock_guard lock(report_mutex);
       report.files += written;
@@ -197,7 +211,7 @@ QStringList WriteContactSheets(const QString& res_dir, const QString& out_dir) {
                QStringLiteral("Halvex picture set — %1 — %2 pictures").arg(Folder(language)).arg(all.size()));
     for (std::size_t i = 0; i < all.size(); ++i) {
       const QString name = Name(all[i].name);
-      const QImage picture(res_dir + QLatin1Char('/') + Folder(language) + QLatin1Char('/') + name);
+      const QImage picture(PictureFile(res_dir, language, name));
       if (picture.isNull()) {
         errors << QStringLiteral("missing %1/%2").arg(Folder(language), name);
         continue;
@@ -227,8 +241,7 @@ QStringList WriteContactSheets(const QString& res_dir, const QString& out_dir) {
 }
 
 QImage ComposeMainScreen(const QString& res_dir, const QString& language, int width) {
-  const QString base = res_dir + QLatin1Char('/') + language + QLatin1Char('/');
-  QImage screen(base + QStringLiteral("main/nsbackg.jpg"));
+  QImage screen(PictureFile(res_dir, language, QStringLiteral("main/nsbackg.jpg")));
   if (screen.isNull()) return {};
   screen = screen.convertToFormat(QImage::Format_RGB32);
   QPainter p(&screen);
@@ -267,7 +280,7 @@ QImage ComposeMainScreen(const QString& res_dir, const QString& language, int wi
       {"main/off.png", {1084, 570, 51, 25}, false},
   };
   for (const Placed& item : placed) {
-    const QImage strip(base + QString::fromLatin1(item.name));
+    const QImage strip(PictureFile(res_dir, language, QString::fromLatin1(item.name)));
     if (strip.isNull()) continue;
     const int half = strip.width() / 2;
     const QRect source = item.lit ? QRect(half, 0, strip.width() - half, strip.height())
