@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "config/build_info.h"
@@ -60,6 +61,39 @@ TEST(HalvexCommandLine, UsageErrorsExitTwoWithoutDisplay)
         EXPECT_TRUE(run.err.contains(c.named)) << run.err.toStdString();
         EXPECT_TRUE(run.err.contains("Usage: halvex")) << run.err.toStdString();
         EXPECT_FALSE(run.err.contains("display")) << "a window system was touched: " << run.err.toStdString();
+    }
+}
+
+// Every option the programs' --help names is in their manual page.
+TEST(ManualPages, NameEveryOptionOfTheHelp)
+{
+    const struct {
+        QString program;
+        const char* page;
+    } programs[] = {
+        {kHalvex, HALVEX_SOURCE_DIR "/packaging/man/halvex.1"},
+        {test::kHalvexctl, HALVEX_SOURCE_DIR "/packaging/man/halvexctl.1"},
+    };
+    const QRegularExpression option(QStringLiteral("--[a-z][a-z-]*"));
+    for (const auto& p : programs) {
+        SCOPED_TRACE(p.page);
+        QFile page(QString::fromLatin1(p.page));
+        ASSERT_TRUE(page.open(QIODevice::ReadOnly | QIODevice::Text));
+        const QString text = QString::fromUtf8(page.readAll());
+        const test::ProgramRun help = test::RunProgram(p.program, {"--help"});
+        ASSERT_EQ(help.exit_code, 0);
+        // Only the lines that list the program's own options, not a command's arguments.
+        for (const QString& line : QString::fromUtf8(help.out).split(u'\n')) {
+            if (!line.startsWith(QLatin1String("  -")) && !line.startsWith(QLatin1String("usage")) &&
+                !line.startsWith(QLatin1String("Usage"))) {
+                continue;
+            }
+            for (const QRegularExpressionMatch& m : option.globalMatch(line)) {
+                QString escaped = m.captured();
+                escaped.replace(u'-', QLatin1String("\\-"));
+                EXPECT_TRUE(text.contains(escaped)) << m.captured().toStdString() << " is not in the page";
+            }
+        }
     }
 }
 
