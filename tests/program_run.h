@@ -25,6 +25,8 @@ struct ProgramInput {
     QString working_dir;
     QByteArray stdin_bytes;
     QStringList env;  // NAME=VALUE entries added to the environment
+    QStringList unset;  // names removed from the environment
+    int timeout_ms = kProgramTimeoutMs;
 };
 
 inline ProgramRun RunProgram(const QString& program, const QStringList& args, const ProgramInput& input = {}) {
@@ -32,6 +34,7 @@ inline ProgramRun RunProgram(const QString& program, const QStringList& args, co
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QStringLiteral("HALVEX_SIM_FAULTS"));
     environment.remove(QStringLiteral("HALVEX_SIM_TRACE"));
+    for (const auto& name : input.unset) environment.remove(name);
     for (const auto& e : input.env) environment.insert(e.section('=', 0, 0), e.section('=', 1));
     process.setProcessEnvironment(environment);
     if (!input.working_dir.isEmpty()) process.setWorkingDirectory(input.working_dir);
@@ -39,7 +42,7 @@ inline ProgramRun RunProgram(const QString& program, const QStringList& args, co
     EXPECT_TRUE(process.waitForStarted()) << program.toStdString();
     process.write(input.stdin_bytes);
     process.closeWriteChannel();
-    const bool finished = process.waitForFinished(kProgramTimeoutMs);
+    const bool finished = process.waitForFinished(input.timeout_ms);
     EXPECT_TRUE(finished) << program.toStdString() << " did not end in time";
     if (!finished) process.kill();
     const bool normal = finished && process.exitStatus() == QProcess::NormalExit;

@@ -7,21 +7,23 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QMessageBox>
 #include <QScreen>
 #include <QTimer>
 
 #include "app/app_settings.h"
 #include "app/cqorin_app.h"
+#include "app/data_folder.h"
 #include "app/main_screen.h"
 #include "app/process_figures.h"
 #include "app/resource_folder.h"
 #include "app/run_options.h"
+#include "config/build_constants.h"
 #include "controller/hid_device_bus.h"
 #include "online/job_runner.h"
 #include "sim/simulated_controller.h"
 #include "sim/simulated_device_bus.h"
 #include "sim/virtual_pad_window.h"
-#include "ui/picture_path.h"
 
 namespace {
 
@@ -63,16 +65,25 @@ int main(int argc, char** argv)
 {
     QElapsedTimer since_main;
     since_main.start();
-    QApplication app(argc, argv);
-    const RunOptions run = ParseRunOptions(QCoreApplication::arguments());
+    // The command line first: --help, --version and usage errors need no display.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) {
+        arguments << QString::fromLocal8Bit(argv[i]);
+    }
+    const RunOptions run = ParseRunOptions(arguments);
     if (run.help) {
         std::fputs(qPrintable(RunUsage()), stdout);
+        return 0;
+    }
+    if (run.version) {
+        std::fputs(qPrintable(RunVersion()), stdout);
         return 0;
     }
     if (!run.error.isEmpty()) {
         std::fprintf(stderr, "halvex: %s\n%s", qPrintable(run.error), qPrintable(RunUsage()));
         return kUsageExit;
     }
+    QApplication app(argc, argv);
 
     std::unique_ptr<DeviceBus> bus;
     std::shared_ptr<SimulatedController> pad;
@@ -95,7 +106,15 @@ int main(int argc, char** argv)
     MainScreenOptions options;
     options.jobs = &jobs;
     options.resource_folder = ResourceFolder();
-    options.data_folder = DataFolder(ProgramFolder());
+    const DataFolderSetup data = SetUpDataFolder(run.data_folder);
+    options.data_folder = data.folder;
+    if (!data.error.isEmpty()) {
+        // The tool still edits and activates the pad; only saving profile files will fail.
+        const QString text = QStringLiteral("%1: profiles cannot be saved (--data-folder chooses another folder)")
+                                 .arg(data.error);
+        std::fprintf(stderr, "halvex: %s\n", qPrintable(text));
+        if (!run.measure_startup) QMessageBox::warning(nullptr, QString::fromUtf8(build::kAppTitle), text);
+    }
     options.arguments = QCoreApplication::arguments();
     options.web_site = WebSiteAddress();
     options.read_timeout = ReadTimeout();

@@ -1,7 +1,9 @@
 #include "app/resource_folder.h"
 
+#include <QDir>
 #include <QFileInfo>
 
+#include "config/build_info.h"
 #include "ui/picture_path.h"
 
 #ifndef HALVEX_BUILD_TREE_DIR
@@ -9,21 +11,47 @@
 #endif
 
 namespace halvex {
+namespace {
 
-QString ChooseResourceFolder(const QString& program_folder, const QString& build_folder)
+bool HasResourceFolder(const QString& folder)
 {
-    const auto has_res = [](const QString& folder) {
-        return !folder.isEmpty() && QFileInfo(WithTrailingSlash(folder) + QLatin1String(kResourceFolder)).isDir();
-    };
-    if (has_res(program_folder) || !has_res(build_folder)) {
-        return WithTrailingSlash(program_folder);
+    return !folder.isEmpty() && QFileInfo(WithTrailingSlash(folder) + QLatin1String(kResourceFolder)).isDir();
+}
+
+}  // namespace
+
+QString InstalledDataFolder(const QString& program_folder)
+{
+    const QString relative = QString::fromUtf8(build::kInstalledDataFromProgram.data(),
+                                               static_cast<qsizetype>(build::kInstalledDataFromProgram.size()));
+    return WithTrailingSlash(QDir::cleanPath(WithTrailingSlash(program_folder) + relative));
+}
+
+bool IsInstalledProgram(const QString& program_folder)
+{
+    return HasResourceFolder(InstalledDataFolder(program_folder));
+}
+
+QString ChooseResourceFolder(const QStringList& candidates)
+{
+    for (const QString& folder : candidates) {
+        if (HasResourceFolder(folder)) return WithTrailingSlash(folder);
     }
-    return WithTrailingSlash(build_folder);
+    return candidates.isEmpty() ? QString() : WithTrailingSlash(candidates.back());
+}
+
+QStringList ResourceFolderCandidates(const QString& program_folder, const QString& build_folder)
+{
+    QStringList candidates{InstalledDataFolder(program_folder)};
+    if (!build_folder.isEmpty()) candidates << build_folder;
+    candidates << program_folder;
+    return candidates;
 }
 
 QString ResourceFolder()
 {
-    return ChooseResourceFolder(ProgramFolder(), QString::fromUtf8(HALVEX_BUILD_TREE_DIR));
+    return ChooseResourceFolder(
+        ResourceFolderCandidates(ProgramFolder(), QString::fromUtf8(HALVEX_BUILD_TREE_DIR)));
 }
 
 }  // namespace halvex

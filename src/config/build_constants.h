@@ -32,7 +32,7 @@ inline constexpr std::string_view kServerHost = "sftp.halvex.com";
 inline constexpr uint16_t kServerPort = 22;
 inline constexpr std::string_view kServerUser = "hx300client";   // 11 characters
 inline constexpr std::string_view kServerPassword = "Hx300-Pr0f1l";  // 12 characters
-inline constexpr std::string_view kKnownHostsFile = "known_hosts";  // beside the program
+inline constexpr std::string_view kKnownHostsFile = "known_hosts";  // installed data folder, or beside the program
 static_assert(kServerUser.size() == 11);
 static_assert(kServerPassword.size() == 12);
 

@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "config/build_constants.h"
+#include "config/build_info.h"
 
 namespace halvex::online {
 namespace {
@@ -75,13 +76,21 @@ std::string Resolve(const QString& path, const QString& base_dir) {
 
 }  // namespace
 
+std::string DefaultKnownHostsFile(const std::filesystem::path& program_folder) {
+    const auto installed =
+        (program_folder / build::kInstalledDataFromProgram / build::kKnownHostsFile).lexically_normal();
+    std::error_code error;
+    if (std::filesystem::is_regular_file(installed, error)) return installed.string();
+    return (program_folder / build::kKnownHostsFile).string();
+}
+
 ServerSettings ServerSettings::Defaults() {
     ServerSettings s;
     s.host = std::string(build::kServerHost);
     s.port = build::kServerPort;
     s.user = std::string(build::kServerUser);
     s.password = std::string(build::kServerPassword);
-    s.known_hosts_file = (ProgramFolder() / build::kKnownHostsFile).string();
+    s.known_hosts_file = DefaultKnownHostsFile(ProgramFolder());
     return s;
 }
 

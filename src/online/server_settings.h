@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -23,12 +24,16 @@ struct ServerSettings {
     std::chrono::milliseconds connect_timeout = kDefaultConnectTimeout;
     std::chrono::milliseconds session_timeout = kDefaultSessionTimeout;
 
-    // The build's defaults; the known-hosts file lies beside the program.
+    // The build's defaults; the known-hosts file is DefaultKnownHostsFile for this program.
     [[nodiscard]] static ServerSettings Defaults();
     // Defaults overridden by the user's settings (organisation and application of the build).
     [[nodiscard]] static ServerSettings Load();
     // Defaults overridden by an INI file; nullopt when the file cannot be read or a value is bad.
     [[nodiscard]] static std::optional<ServerSettings> LoadFromFile(const QString& path);
 };
+
+// The installed data folder's known_hosts (share/halvex/known_hosts) when the program runs from an
+// installed tree that has one, otherwise known_hosts beside the program (a portable copy).
+[[nodiscard]] std::string DefaultKnownHostsFile(const std::filesystem::path& program_folder);
 
 }  // namespace halvex::online

@@ -1,7 +1,6 @@
 #include "ui/picture_path.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFileInfo>
 
 namespace halvex {
@@ -30,32 +29,22 @@ QString LanguagePath(const QString& program_folder, const QString& language_fold
            WithTrailingSlash(language_folder) + NormaliseRelativeName(relative);
 }
 
+QString ResolvePicturePath(const QString& program_folder, const QString& language_folder,
+                           const QString& relative)
+{
+    const QString own = LanguagePath(program_folder, language_folder, relative);
+    if (QFileInfo::exists(own)) return own;
+    const QString shared = LanguagePath(program_folder, QLatin1String(kSharedPictureFolder), relative);
+    return QFileInfo::exists(shared) ? shared : own;
+}
+
 QString ProgramFolder()
 {
+    // Command-line programs run without an application object.
+    if (QCoreApplication::instance() == nullptr) {
+        return WithTrailingSlash(QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget()).absolutePath());
+    }
     return WithTrailingSlash(QCoreApplication::applicationDirPath());
-}
-
-QString ChooseDataFolder(const QString& program_folder, bool program_folder_writable,
-                         const QString& xdg_data_home, const QString& home)
-{
-    if (program_folder_writable) {
-        return WithTrailingSlash(program_folder);
-    }
-    const bool usable_xdg = !xdg_data_home.isEmpty() && QDir::isAbsolutePath(xdg_data_home);
-    const QString base = usable_xdg ? xdg_data_home : WithTrailingSlash(home) + ".local/share";
-    return WithTrailingSlash(base) + QLatin1String(kDataSubfolder);
-}
-
-QString DataFolder(const QString& program_folder)
-{
-    const QFileInfo info(program_folder);
-    const QString folder =
-        ChooseDataFolder(program_folder, info.isDir() && info.isWritable(),
-                         qEnvironmentVariable("XDG_DATA_HOME"), QDir::homePath());
-    if (!QDir().mkpath(folder)) {
-        return QString();
-    }
-    return folder;
 }
 
 }  // namespace halvex

@@ -17,7 +17,7 @@ SkinScreen::SkinScreen(ScreenContext context, QWidget* parent, SwallowedKeys key
 
 QString SkinScreen::PicturePath(const QString& relative) const
 {
-    return LanguagePath(context_.program_folder, context_.localisation.folder, relative);
+    return ResolvePicturePath(context_.program_folder, context_.localisation.folder, relative);
 }
 
 Picture SkinScreen::LoadPicture(const QString& relative, Preparation preparation)

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "config/build_constants.h"
+#include "config/build_info.h"
 #include "online/server_settings.h"
 
 namespace halvex::online {
@@ -20,6 +21,20 @@ TEST(ServerSettings, DefaultsAreTheBuildConstantsWithKnownHostsBesideTheProgram)
     EXPECT_TRUE(std::filesystem::path(s.known_hosts_file).is_absolute());
     EXPECT_EQ(s.connect_timeout, std::chrono::milliseconds(10'000));
     EXPECT_EQ(s.session_timeout, std::chrono::milliseconds(30'000));
+}
+
+TEST(ServerSettings, KnownHostsOfAnInstalledTreeElseBesideTheProgram) {
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const std::filesystem::path prefix = root.path().toStdString();
+    const auto bin = prefix / "bin";
+    std::filesystem::create_directories(bin);
+    EXPECT_EQ(DefaultKnownHostsFile(bin), (bin / "known_hosts").string()) << "portable copy";
+    const auto installed = (bin / build::kInstalledDataFromProgram / "known_hosts").lexically_normal();
+    EXPECT_EQ(installed.parent_path().parent_path().parent_path(), prefix) << "share/halvex/ of the same prefix";
+    std::filesystem::create_directories(installed.parent_path());
+    std::ofstream(installed) << "";
+    EXPECT_EQ(DefaultKnownHostsFile(bin), installed.string());
 }
 
 class ServerSettingsFile : public ::testing::Test {

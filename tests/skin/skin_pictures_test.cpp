@@ -1,5 +1,6 @@
 // The written picture set: every listed name in every language, decodable, at the size of the
 // control it is drawn into, with alpha where it is drawn over another picture.
+#include "picture_files.h"
 #include "picture_generator.h"
 #include "picture_recipe.h"
 #include "screen_layouts.h"
@@ -7,6 +8,7 @@
 #include "translations.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QTextStream>
 
@@ -49,8 +51,7 @@ TEST(SkinPictures, EveryLanguageHasEveryPictureDecodableAtItsSizeWithTheRightAlp
     for (const QString& name : names) {
       const skin::PictureRecipe* recipe = Recipe(name);
       ASSERT_NE(recipe, nullptr) << name.toStdString();
-      const QString path = kResDir + QLatin1Char('/') + QString::fromUtf8(folder.data(), qsizetype(folder.size())) +
-                           QLatin1Char('/') + name;
+      const QString path = skin::PictureFile(kResDir, QString::fromUtf8(folder.data(), qsizetype(folder.size())), name);
       SCOPED_TRACE(path.toStdString());
       QImageReader reader(path);
       const QByteArray format = reader.format();
@@ -93,7 +94,7 @@ TEST(SkinPictures, StripsAreTheControlWidthTimesTheirParts) {
       {"savedata/savedata.png", {1280, 720}},
   };
   for (const auto& [name, size] : expected) {
-    const QImage image(kResDir + QStringLiteral("/Polish/") + name);
+    const QImage image(skin::PictureFile(kResDir, QStringLiteral("Polish"), name));
     EXPECT_EQ(image.size(), size) << name.toStdString();
   }
 }
@@ -104,7 +105,7 @@ TEST(SkinPictures, OverlaysAreClearOutsideTheirPanel) {
   for (const skin::PictureRecipe& recipe : skin::AllPictures()) {
     if (recipe.kind != skin::Kind::Overlay) continue;
     const QString name = QString::fromUtf8(recipe.name.data(), qsizetype(recipe.name.size()));
-    const QImage image(kResDir + QStringLiteral("/English/") + name);
+    const QImage image(skin::PictureFile(kResDir, QStringLiteral("English"), name));
     ASSERT_FALSE(image.isNull()) << name.toStdString();
     EXPECT_EQ(qAlpha(image.pixel(4, 4)), 0) << name.toStdString();
     EXPECT_EQ(qAlpha(image.pixel(1275, 715)), 0) << name.toStdString();
@@ -118,10 +119,31 @@ TEST(SkinPictures, OverlaysAreClearOutsideTheirPanel) {
 TEST(SkinPictures, LanguagesDifferWhereThePictureCarriesWords) {
   EnsureSkinApp();
   for (const char* name : {"main/nsbackg.jpg", "savedata/savedata-yes.png", "general/firmware/newfirmware.png"}) {
-    const QImage english(kResDir + QStringLiteral("/English/") + QLatin1String(name));
-    const QImage russian(kResDir + QStringLiteral("/Russian/") + QLatin1String(name));
+    const QImage english(skin::PictureFile(kResDir, QStringLiteral("English"), QLatin1String(name)));
+    const QImage russian(skin::PictureFile(kResDir, QStringLiteral("Russian"), QLatin1String(name)));
     EXPECT_NE(english, russian) << name;
   }
+}
+
+// A picture without words is written once, to the shared folder, and nowhere else; a picture with
+// words is in every language folder and not in the shared one, where it would show one language's
+// words to all the others.
+TEST(SkinPictures, PicturesWithoutWordsAreKeptOnceInTheSharedFolder) {
+  EnsureSkinApp();
+  const QString shared = kResDir + QLatin1Char('/') + QString::fromUtf8(skin::kSharedFolder.data(), qsizetype(skin::kSharedFolder.size())) + QLatin1Char('/');
+  int neutral = 0;
+  for (const skin::PictureRecipe& recipe : skin::AllPictures()) {
+    const QString name = QString::fromUtf8(recipe.name.data(), qsizetype(recipe.name.size()));
+    const bool without_words = recipe.keys.empty();
+    neutral += without_words;
+    EXPECT_EQ(QFileInfo::exists(shared + name), without_words) << name.toStdString();
+    for (const std::string_view folder : skin::kLanguageFolders) {
+      const QString own = kResDir + QLatin1Char('/') + QString::fromUtf8(folder.data(), qsizetype(folder.size())) +
+                          QLatin1Char('/') + name;
+      EXPECT_EQ(QFileInfo::exists(own), !without_words) << own.toStdString();
+    }
+  }
+  EXPECT_GT(neutral, 0);
 }
 
 }  // namespace

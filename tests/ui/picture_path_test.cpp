@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "ui/picture_path.h"
@@ -28,33 +30,34 @@ TEST(PicturePaths, LanguageFolderThenLowerCasedRelativeNameWithSlashes)
     }
 }
 
-TEST(DataFolderRule, ProgramFolderWhenWritableElseXdgDataHome)
-{
-    EXPECT_EQ(ChooseDataFolder("/home/u/halvex", true, "/x", "/home/u"), "/home/u/halvex/");
-    EXPECT_EQ(ChooseDataFolder("/usr/lib/halvex/", false, "/data/u", "/home/u"), "/data/u/halvex/");
-    EXPECT_EQ(ChooseDataFolder("/usr/lib/halvex/", false, "", "/home/u"),
-              "/home/u/.local/share/halvex/");
-    // A relative XDG_DATA_HOME is ignored as the XDG rules say.
-    EXPECT_EQ(ChooseDataFolder("/usr/lib/halvex/", false, "rel/dir", "/home/u"),
-              "/home/u/.local/share/halvex/");
-}
-
-TEST(DataFolderRule, WritableProgramFolderIsUsedAsIs)
+TEST(PicturePaths, LanguageFolderFirstThenTheSharedFolder)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    EXPECT_EQ(DataFolder(dir.path()), dir.path() + "/");
-}
-
-TEST(DataFolderRule, MissingProgramFolderFallsBackToACreatedXdgFolder)
-{
-    QTemporaryDir xdg;
-    ASSERT_TRUE(xdg.isValid());
-    qputenv("XDG_DATA_HOME", xdg.path().toUtf8());
-    const QString folder = DataFolder(xdg.filePath("no-such-program-folder"));
-    qunsetenv("XDG_DATA_HOME");
-    EXPECT_EQ(folder, xdg.path() + "/halvex/");
-    EXPECT_TRUE(QDir(folder).exists());
+    const QString base = dir.path() + "/";
+    const auto put = [&](const QString& relative) {
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(base + relative).absolutePath()));
+        QFile file(base + relative);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    };
+    put("res/German/main/nsbackg.jpg");
+    put("res/Common/main/nsbackg.jpg");
+    put("res/Common/main/home.png");
+    struct Case {
+        const char* language;
+        const char* relative;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"German/", "main\\Nsbackg.jpg", "res/German/main/nsbackg.jpg"},   // own copy wins
+        {"French/", "main\\Nsbackg.jpg", "res/Common/main/nsbackg.jpg"},   // none of its own
+        {"German/", "Main\\Home.png", "res/Common/main/home.png"},
+        {"Dutch/", "main\\missing.png", "res/Dutch/main/missing.png"},     // named by its language path
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.relative);
+        EXPECT_EQ(ResolvePicturePath(base, c.language, c.relative), base + c.expected);
+    }
 }
 
 }  // namespace

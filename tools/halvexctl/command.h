@@ -17,6 +17,7 @@ struct GlobalOptions {
     std::string simulate_state;  // empty: in-memory simulated pad
     bool simulate_update_mode = false;  // the simulated pad starts in its boot loader
     std::string record_file;     // trace of the exchange with a real pad
+    std::string data_folder;     // --data-folder; empty: the usual rule
 };
 
 struct Command {

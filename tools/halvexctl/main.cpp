@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "commands.h"
+#include "config/build_info.h"
 
 namespace halvexctl {
 namespace {
@@ -19,14 +20,19 @@ constexpr std::array kCommands = {
     Command{"devices", "", "list the controller's HID interfaces in both modes and whether they open", RunDevices},
     Command{"activate", "IMAGE.json [--lighting on|off] [--vibration on|off] [--firmware-version TEXT]", "write an image to the controller (ACTIVATE PROFILES)", RunActivate},
     Command{"fetch", "[--settings FILE] [--server HOST] [--port N] [--user NAME] [--password-file FILE] [--known-hosts FILE] REMOTE_PATH LOCAL_FILE", "fetch one file from the maker's SFTP server; prints the result code", RunFetch},
+    Command{"data-folder", "", "print the data folder (MyProFile/, Zelvoprofile/, Downloadprofile/ below it), creating it", RunDataFolder},
 };
 
 void PrintHelp(std::FILE* out) {
     std::fprintf(out,
-                 "usage: halvexctl [--simulate[=STATE] [--update-mode]] [--record FILE] COMMAND [ARGS]\n\n"
+                 "usage: halvexctl [--simulate[=STATE] [--update-mode]] [--record FILE] [--data-folder DIR] COMMAND [ARGS]\n"
+                 "       halvexctl --version\n\n"
                  "  --simulate[=STATE]  use the simulated controller (its memory kept in STATE)\n"
                  "  --update-mode       with --simulate: the simulated controller starts in update mode\n"
-                 "  --record FILE       append every report exchanged to FILE\n\ncommands:\n");
+                 "  --record FILE       append every report exchanged to FILE\n"
+                 "  --data-folder DIR   the data folder (default: the program's folder for a portable copy,\n"
+                 "                      otherwise $XDG_DATA_HOME/halvex or ~/.local/share/halvex)\n"
+                 "  --version           print the version\n\ncommands:\n");
     for (const auto& c : kCommands) {
         std::string head = std::string(c.name) + (c.usage.empty() ? "" : " " + std::string(c.usage));
         std::fprintf(out, "  %-36s %s\n", head.c_str(), std::string(c.summary).c_str());
@@ -70,6 +76,15 @@ int main(int argc, char** argv) {
         if (arg == "--help" || arg == "-h") {
             PrintHelp(stdout);
             return kExitOk;
+        } else if (arg == "--version") {
+            std::printf("halvexctl %.*s\n", static_cast<int>(halvex::build::kVersion.size()),
+                        halvex::build::kVersion.data());
+            return kExitOk;
+        } else if (arg == "--data-folder" || arg.rfind("--data-folder=", 0) == 0) {
+            const bool inline_value = arg != "--data-folder";
+            if (!inline_value && i + 1 >= argc) return Fail("--data-folder needs a folder", kExitUsage);
+            options.data_folder = inline_value ? arg.substr(std::string("--data-folder=").size()) : argv[++i];
+            if (options.data_folder.empty()) return Fail("--data-folder needs a folder", kExitUsage);
         } else if (arg == "--simulate") {
             options.simulate = true;
         } else if (arg.rfind("--simulate=", 0) == 0) {

@@ -2,6 +2,7 @@
 
 #include "layout_rects.h"
 #include "palette.h"
+#include "picture_files.h"
 #include "translations.h"
 
 #include <QBuffer>
@@ -111,7 +112,7 @@ QByteArray Encode(const PictureRecipe& recipe, const QImage& image) {
 GenerateReport GenerateAll(const QString& out_dir, int threads) {
   struct Job {
     const PictureRecipe* recipe;
-    int language;  // -1: language-neutral, rendered once and written to every folder
+    int language;  // -1: language-neutral, rendered once and written to the shared folder
   };
   std::vector<Job> jobs;
   for (const PictureRecipe& recipe : AllPictures()) {
@@ -136,19 +137,32 @@ GenerateReport GenerateAll(const QString& out_dir, int threads) {
       return false;
     return true;
   };
+  // A picture lives either in Common/ or in the language folders, never both: a copy left from an
+  // earlier run in the other place is removed, so the loader's fallback cannot pick a stale one.
+  auto remove_stale = [&](const QString& path, QStringList& errors) {
+    if (QFileInfo::exists(path) && !QFile::remove(path)) errors << QStringLiteral("cannot remove %1").arg(path);
+  };
   auto worker = [&] {
     for (std::size_t i = next++; i < jobs.size(); i = next++) {
       const Job& job = jobs[i];
+      const bool neutral = job.language < 0;
+      const QString name = Name(job.recipe->name);
       const RenderResult result = Render(*job.recipe, std::max(job.language, 0));
       const QByteArray bytes = Encode(*job.recipe, result.image);
       QStringList errors = result.failures;
-      if (bytes.isEmpty()) errors << QStringLiteral("cannot encode %1").arg(Name(job.recipe->name));
       int written = 0;
-      for (int language = 0; language < kLanguageCount && !bytes.isEmpty(); ++language) {
-        if (job.language >= 0 && language != job.language) continue;
-        const QString path = out_dir + QLatin1Char('/') + Folder(language) + QLatin1Char('/') + Name(job.recipe->name);
+      if (bytes.isEmpty()) {
+        errors << QStringLiteral("cannot encode %1").arg(name);
+      } else {
+        const QString path = out_dir + QLatin1Char('/') + WrittenFolder(neutral, job.language) + QLatin1Char('/') + name;
         if (write(path, bytes)) ++written;
         else errors << QStringLiteral("cannot write %1").arg(path);
+      }
+      if (neutral) {
+        for (int language = 0; language < kLanguageCount; ++language)
+          remove_stale(out_dir + QLatin1Char('/') + Folder(language) + QLatin1Char('/') + name, errors);
+      } else if (job.language == 0) {
+        remove_stale(out_dir + QLatin1Char('/') + WrittenFolder(true, 0) + QLatin1Char('/') + name, errors);
       }
       const std::lock_guard lock(report_mutex);
       report.files += written;
@@ -200,7 +214,7 @@ QStringList WriteContactSheets(const QString& res_dir, const QString& out_dir) {
                QStringLiteral("Halvex picture set — %1 — %2 pictures").arg(Folder(language)).arg(all.size()));
     for (std::size_t i = 0; i < all.size(); ++i) {
       const QString name = Name(all[i].name);
-      const QImage picture(res_dir + QLatin1Char('/') + Folder(language) + QLatin1Char('/') + name);
+      const QImage picture(PictureFile(res_dir, language, name));
       if (picture.isNull()) {
         errors << QStringLiteral("missing %1/%2").arg(Folder(language), name);
         continue;
@@ -230,8 +244,7 @@ QStringList WriteContactSheets(const QString& res_dir, const QString& out_dir) {
 }
 
 QImage ComposeMainScreen(const QString& res_dir, const QString& language, int width) {
-  const QString base = res_dir + QLatin1Char('/') + language + QLatin1Char('/');
-  QImage screen(base + QStringLiteral("main/nsbackg.jpg"));
+  QImage screen(PictureFile(res_dir, language, QStringLiteral("main/nsbackg.jpg")));
   if (screen.isNull()) return {};
   screen = screen.convertToFormat(QImage::Format_RGB32);
   QPainter p(&screen);
@@ -242,7 +255,7 @@ QImage ComposeMainScreen(const QString& res_dir, const QString& language, int wi
                           halvex::IDC_MACRO_OFF, halvex::IDC_LIGHTING_ON, halvex::IDC_VIBRATION_ON};
   for (std::size_t i = 0; i < main_layout::kNormalCount; ++i) {
     const halvex::layout::Row& item = main_layout::kControls[i];
-    const QImage strip(base + FileName(item.picture));
+    const QImage strip(PictureFile(res_dir, language, FileName(item.picture)));
     if (strip.isNull()) continue;
     const bool lit = std::find(std::begin(kLit), std::end(kLit), item.id) != std::end(kLit);
     const int half = strip.width() / 2;

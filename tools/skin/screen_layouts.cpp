@@ -2,6 +2,7 @@
 
 #include "layout_rects.h"
 #include "palette.h"
+#include "picture_files.h"
 #include "picture_recipe.h"
 #include "text_fitter.h"
 #include "translations.h"
@@ -511,10 +512,11 @@ const QHash<QString, Kind>& Kinds() {
 
 class Composer {
  public:
-  Composer(QString base, QPainter& painter) : base_(std::move(base)), p_(painter) {}
+  Composer(QString res_dir, int language, QPainter& painter)
+      : res_dir_(std::move(res_dir)), language_(language), p_(painter) {}
 
   [[nodiscard]] QImage Load(const QString& name) {
-    QImage image(base_ + name);
+    QImage image(PictureFile(res_dir_, language_, name));
     if (image.isNull()) missing_ << name;
     return image;
   }
@@ -685,19 +687,18 @@ class Composer {
   }
 
  private:
-  QString base_;
+  QString res_dir_;
+  int language_;
   QPainter& p_;
   QStringList missing_;
 };
 
 QImage Compose(const QString& res_dir, const Layout& layout, int language, QStringList* missing) {
-  const QString base = res_dir + QLatin1Char('/') +
-                       QString::fromUtf8(kLanguageFolders[std::size_t(language)].data()) + QLatin1Char('/');
   QImage screen(kWindowWidth, kWindowHeight, QImage::Format_RGB32);
   screen.fill(Qt::black);
   QPainter p(&screen);
   p.setRenderHint(QPainter::SmoothPixmapTransform);
-  Composer composer(base, p);
+  Composer composer(res_dir, language, p);
   if (const QImage bg = composer.Load(layout.background); !bg.isNull()) p.drawImage(screen.rect(), bg);
   for (const QString& overlay : layout.overlays)
     if (const QImage o = composer.Load(overlay); !o.isNull()) p.drawImage(screen.rect(), o);

@@ -4,6 +4,8 @@
 //   halvex-skin --sheets --res res --out DIR
 //   halvex-skin --preview FILE --res res [--language English] [--width 800]
 //   halvex-skin --screens DIR --res res [--threads N]
+//   halvex-skin --icons DIR --icon-name NAME
+#include "app_icon.h"
 #include "picture_generator.h"
 #include "screen_layouts.h"
 #include "translations.h"
@@ -56,8 +58,17 @@ int main(int argc, char** argv) {
   const QCommandLineOption language(QStringLiteral("language"), "Language folder of the preview.", "name", "English");
   const QCommandLineOption fonts(QStringLiteral("font-dir"), "Folder holding LiberationSans-*.ttf and DejaVuSans*.ttf.", "dir");
   const QCommandLineOption dejavu(QStringLiteral("dejavu-dir"), "Folder holding DejaVuSans*.ttf.", "dir");
-  parser.addOptions({list, out, stamp, threads, sheets, preview, screens, res, language, fonts, dejavu});
+  const QCommandLineOption icons(QStringLiteral("icons"), "Write the program's icon (hicolor tree) below.", "dir");
+  const QCommandLineOption icon_name(QStringLiteral("icon-name"), "File name of the icon.", "name");
+  parser.addOptions({list, out, stamp, threads, sheets, preview, screens, res, language, fonts, dejavu, icons, icon_name});
   parser.process(app);
+
+  // The icon carries no words: no fonts needed.
+  if (parser.isSet(icons)) {
+    if (!parser.isSet(icon_name)) return Fail({"--icons needs --icon-name"});
+    const QStringList errors = skin::WriteAppIcons(parser.value(icons), parser.value(icon_name));
+    return errors.isEmpty() ? 0 : Fail(errors);
+  }
 
   const QString liberation_dir = parser.value(fonts).isEmpty()
       ? QStringLiteral(HALVEX_LIBERATION_DIR) : parser.value(fonts);
