@@ -13,21 +13,12 @@
 #include <span>
 #include <vector>
 
+#include "controller/boot_loader_reports.h"
 #include "sim/simulator_state.h"
 
 namespace halvex {
 
-inline constexpr std::size_t kFirmwareImageSize = 65536;
-inline constexpr std::size_t kFlashPageSize = 512;
-inline constexpr std::size_t kFlashFrameSize = 64;
-inline constexpr std::size_t kFramesPerPage = kFlashPageSize / kFlashFrameSize;
 inline constexpr std::size_t kFirmwareVersionOffset = kFirmwareImageSize - 2;  // major, then minor
-
-inline constexpr uint8_t BOOT_PAGE_BEGIN = 0xE3;
-inline constexpr uint8_t BOOT_PAGE_END = 0xE4;
-inline constexpr uint8_t BOOT_PAGE_CHECK = 0xE5;
-inline constexpr uint8_t BOOT_EXIT = 0xE6;
-inline constexpr uint16_t kBootReadyState = 0x0031;
 
 using RawReport = std::array<uint8_t, 65>;
 
