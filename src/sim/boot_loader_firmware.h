@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "controller/boot_loader_reports.h"
+#include "sim/sim_faults.h"
 #include "sim/simulator_state.h"
 
 namespace halvex {
@@ -26,11 +27,12 @@ struct BootOutcome {
     std::optional<RawReport> reply;
     bool version_changed = false;  // the page holding the version bytes was written
     bool exit = false;             // BOOT_EXIT: start the flashed firmware
+    std::optional<std::size_t> page_begun;  // BOOT_PAGE_BEGIN of this page
 };
 
 class BootLoaderFirmware {
 public:
-    explicit BootLoaderFirmware(SimulatorState& state);
+    BootLoaderFirmware(SimulatorState& state, const SimFaults& faults);
 
     [[nodiscard]] BootOutcome OnWrite(std::span<const uint8_t> report);
     // Entering the boot loader: no page in progress, version bytes as the pad's state holds them.
@@ -44,6 +46,7 @@ private:
     [[nodiscard]] bool OnDataFrame(std::span<const uint8_t> report);
 
     SimulatorState& state_;
+    const SimFaults& faults_;
     std::vector<uint8_t> flash_;
     std::array<uint8_t, kFlashPageSize> page_{};
     std::optional<std::size_t> page_address_;
