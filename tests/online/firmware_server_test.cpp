@@ -88,6 +88,28 @@ protected:
     std::vector<uint8_t> served_version_;
 };
 
+TEST_F(FirmwareServerTest, DevServerOffersFirmwareNewerThanTheSimulatedPadsWithItsPackage) {
+    EXPECT_EQ(served_version_, Bytes("1.60\r\n"));
+    const auto check = Check(server().Settings(), kStartupVersionBufferSize);
+    ASSERT_TRUE(check.known) << SFTP_Libssh2::Instance().last_error();
+    EXPECT_TRUE(IsNewerFirmware(check.text, QStringLiteral("1.52")));
+    const auto download = Download(server().Settings());
+    ASSERT_EQ(download.outcome, FirmwareDownloadOutcome::kPackageReady) << "scripts/dev-sftp-server made no package?";
+    EXPECT_EQ(download.store->package_version(), 0x0160u);
+    // The simulated pad reports the version its image ends with.
+    const auto& image = download.store->firmware_image();
+    EXPECT_EQ(image[kFirmwareImageSize - 2], 0x01);
+    EXPECT_EQ(image[kFirmwareImageSize - 1], 0x60);
+
+    const std::string halvexctl = std::string(HALVEX_BINARY_DIR) + "/tools/halvexctl/halvexctl firmware latest --settings " +
+                                  server().Value("HALVEX_SFTP_SETTINGS");
+    std::string output;
+    EXPECT_EQ(test::RunCommand(halvexctl + " 2>/dev/null", output), 0) << output;
+    EXPECT_EQ(output, "1.60\n");
+    EXPECT_EQ(test::RunCommand(halvexctl + " --port " + std::to_string(ClosedPort()), output), 1) << output;
+    EXPECT_NE(output.find("could not be read"), std::string::npos) << output;
+}
+
 TEST_F(FirmwareServerTest, VersionCheckComparesTheServersTextWithTheControllers) {
     const struct {
         const char* file;

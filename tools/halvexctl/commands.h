@@ -16,5 +16,9 @@ int RunVersion(const GlobalOptions&, std::span<const std::string> args);
 int RunDevices(const GlobalOptions&, std::span<const std::string> args);
 int RunActivate(const GlobalOptions&, std::span<const std::string> args);
 int RunFetch(const GlobalOptions&, std::span<const std::string> args);
+int RunFirmwarePack(const GlobalOptions&, std::span<const std::string> args);
+int RunFirmwareCheck(const GlobalOptions&, std::span<const std::string> args);
+int RunFirmwareLatest(const GlobalOptions&, std::span<const std::string> args);
+int RunFirmwareFlash(const GlobalOptions&, std::span<const std::string> args);
 
 }  // namespace halvexctl
