@@ -32,7 +32,7 @@ std::optional<FirmwareKey> FromSettings(const QSettings& settings) {
 
 FirmwareKey DefaultFirmwareKey() {
     // The constant is checked at compile time to be 16 characters; this cannot fail.
-    return *FirmwareKeyFromText(build::kFirmwareKey);
+    return *FirmwareKeyFromText(build::firmware_key);
 }
 
 std::optional<FirmwareKey> FirmwareKeyFromText(std::string_view text) {

@@ -180,7 +180,7 @@ TEST(FirmwareVersionText, ParsePackageVersionTakesOnlyMajorPointTwoDigits) {
 
 TEST(FirmwareKeySetting, DefaultIsTheBuildConstantAndTheSettingReplacesIt) {
     const FirmwareKey build_key = DefaultFirmwareKey();
-    EXPECT_EQ(std::string(build_key.begin(), build_key.end()), build::kFirmwareKey);
+    EXPECT_EQ(std::string(build_key.begin(), build_key.end()), build::firmware_key);
 
     QTemporaryDir dir;
     const auto write = [&](const std::string& text) {
