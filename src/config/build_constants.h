@@ -37,8 +37,8 @@ static_assert(kServerUser.size() == 11);
 static_assert(kServerPassword.size() == 12);
 
 // Firmware package key (AES-128): default of the firmware key setting.
-inline constexpr std::string_view kFirmwareKey = "Hx7kQ2mZp9Lw4Rt8";
-static_assert(kFirmwareKey.size() == 16);
+inline constexpr std::string_view firmware_key = "Hx7kQ2mZp9Lw4Rt8";
+static_assert(firmware_key.size() == 16);
 
 // Single instance: lock file and local server name.
 inline constexpr std::string_view kInstanceName = "halvex-software-single-instance";

@@ -394,7 +394,9 @@ int SFTP_Libssh2::DownloadToFile(const ServerSettings& server, const std::string
 }
 
 int SFTP_Libssh2::DownloadToMemory(const ServerSettings& server, std::span<uint8_t> dest,
-                                   const std::string& remote_path, std::stop_token stop) {
+                                   const std::string& remote_path, std::stop_token stop,
+                                   std::size_t* received_out) {
+    if (received_out) *received_out = 0;
     if (!InitSockets()) return Fail(kSftpNoConnection, Where::kSession, "] libssh2_init failed");
     Transfer transfer(server, std::move(stop), kMemoryGoodbye);
     if (const int rc = transfer.Open(remote_path); rc != kSftpOk) return rc;
@@ -410,6 +412,7 @@ int SFTP_Libssh2::DownloadToMemory(const ServerSettings& server, std::span<uint8
         const std::size_t take = std::min(static_cast<std::size_t>(n), dest.size() - received);
         std::memcpy(dest.data() + received, chunk.data(), take);
         received += take;
+        if (received_out) *received_out = received;
     }
     return kSftpOk;
 }

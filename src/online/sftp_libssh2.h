@@ -48,10 +48,10 @@ public:
                                      std::stop_token stop = {});
 
     // Fetches remote_path into dest: never past dest.size(); a shorter file leaves the rest of dest
-    // as it was; an empty dest reads nothing.
+    // as it was; an empty dest reads nothing. received, when given, gets the bytes stored.
     [[nodiscard]] int DownloadToMemory(const ServerSettings& server, std::span<uint8_t> dest,
                                        const std::string& remote_path,
-                                       std::stop_token stop = {});
+                                       std::stop_token stop = {}, std::size_t* received = nullptr);
 
     // Text of the calling thread's most recent failure; diagnostics only, nothing shows it.
     [[nodiscard]] std::string last_error() const;

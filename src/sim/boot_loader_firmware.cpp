@@ -9,17 +9,13 @@
 namespace halvex {
 namespace {
 constexpr uint8_t kErased = 0xFF;
-constexpr std::size_t kAddressOffset = 5;
-constexpr std::size_t kStateHighOffset = 5;
-constexpr std::size_t kStateLowOffset = 6;
-constexpr std::size_t kCheckOffset = 5;
 constexpr uint16_t kBusyState = 0x0030;
 constexpr unsigned kByteBits = 8;
 constexpr uint8_t kByteMask = 0xFF;
 }  // namespace
 
-BootLoaderFirmware::BootLoaderFirmware(SimulatorState& state)
-    : state_(state), flash_(kFirmwareImageSize, kErased) {
+BootLoaderFirmware::BootLoaderFirmware(SimulatorState& state, const SimFaults& faults)
+    : state_(state), faults_(faults), flash_(kFirmwareImageSize, kErased) {
     Restart();
 }
 
@@ -37,8 +33,8 @@ RawReport BootLoaderFirmware::Header(uint8_t code) const {
 }
 
 std::optional<std::size_t> BootLoaderFirmware::PageAddress(std::span<const uint8_t> report) {
-    if (report.size() < kAddressOffset + 4) return std::nullopt;
-    const std::size_t address = ReadLe32(report, kAddressOffset);
+    if (report.size() < kBootAddressOffset + 4) return std::nullopt;
+    const std::size_t address = ReadLe32(report, kBootAddressOffset);
     if (address % kFlashPageSize != 0 || address >= kFirmwareImageSize) return std::nullopt;
     return address;
 }
@@ -55,15 +51,17 @@ BootOutcome BootLoaderFirmware::OnWrite(std::span<const uint8_t> report) {
     switch (code) {
         case BOOT_QUERY: {
             out.reply = Header(code);
-            const uint16_t word = ready_ ? kBootReadyState : kBusyState;
-            (*out.reply)[kStateHighOffset] = static_cast<uint8_t>(word >> kByteBits);
-            (*out.reply)[kStateLowOffset] = static_cast<uint8_t>(word & kByteMask);
+            const bool ready = ready_ && faults_.boot_loader != SimFaults::BootLoader::kBusy;
+            const uint16_t word = ready ? kBootReadyState : kBusyState;
+            (*out.reply)[kBootStateHighOffset] = static_cast<uint8_t>(word >> kByteBits);
+            (*out.reply)[kBootStateLowOffset] = static_cast<uint8_t>(word & kByteMask);
             (*out.reply)[kBootVersionMajorOffset] = flash_[kFirmwareVersionOffset];
             (*out.reply)[kBootVersionMinorOffset] = flash_[kFirmwareVersionOffset + 1];
             break;
         }
         case BOOT_PAGE_BEGIN:
             page_address_ = PageAddress(report);
+            if (page_address_) out.page_begun = *page_address_ / kFlashPageSize;
             page_.fill(0);
             frames_pending_ = kFramesPerPage;
             out.reply = Header(code);
@@ -76,8 +74,9 @@ BootOutcome BootLoaderFirmware::OnWrite(std::span<const uint8_t> report) {
             uint32_t check = 0;
             if (const auto address = PageAddress(report)) {
                 check = static_cast<uint32_t>(crc32(0L, flash_.data() + *address, static_cast<uInt>(kFlashPageSize)));
+                if (faults_.bad_check.test(*address / kFlashPageSize)) check = ~check;
             }
-            WriteLe32(*out.reply, kCheckOffset, check);
+            WriteLe32(*out.reply, kBootCheckValueOffset, check);
             break;
         }
         case BOOT_EXIT:

@@ -13,21 +13,13 @@
 #include <span>
 #include <vector>
 
+#include "controller/boot_loader_reports.h"
+#include "sim/sim_faults.h"
 #include "sim/simulator_state.h"
 
 namespace halvex {
 
-inline constexpr std::size_t kFirmwareImageSize = 65536;
-inline constexpr std::size_t kFlashPageSize = 512;
-inline constexpr std::size_t kFlashFrameSize = 64;
-inline constexpr std::size_t kFramesPerPage = kFlashPageSize / kFlashFrameSize;
 inline constexpr std::size_t kFirmwareVersionOffset = kFirmwareImageSize - 2;  // major, then minor
-
-inline constexpr uint8_t BOOT_PAGE_BEGIN = 0xE3;
-inline constexpr uint8_t BOOT_PAGE_END = 0xE4;
-inline constexpr uint8_t BOOT_PAGE_CHECK = 0xE5;
-inline constexpr uint8_t BOOT_EXIT = 0xE6;
-inline constexpr uint16_t kBootReadyState = 0x0031;
 
 using RawReport = std::array<uint8_t, 65>;
 
@@ -35,11 +27,12 @@ struct BootOutcome {
     std::optional<RawReport> reply;
     bool version_changed = false;  // the page holding the version bytes was written
     bool exit = false;             // BOOT_EXIT: start the flashed firmware
+    std::optional<std::size_t> page_begun;  // BOOT_PAGE_BEGIN of this page
 };
 
 class BootLoaderFirmware {
 public:
-    explicit BootLoaderFirmware(SimulatorState& state);
+    BootLoaderFirmware(SimulatorState& state, const SimFaults& faults);
 
     [[nodiscard]] BootOutcome OnWrite(std::span<const uint8_t> report);
     // Entering the boot loader: no page in progress, version bytes as the pad's state holds them.
@@ -53,6 +46,7 @@ private:
     [[nodiscard]] bool OnDataFrame(std::span<const uint8_t> report);
 
     SimulatorState& state_;
+    const SimFaults& faults_;
     std::vector<uint8_t> flash_;
     std::array<uint8_t, kFlashPageSize> page_{};
     std::optional<std::size_t> page_address_;

@@ -18,6 +18,16 @@ std::optional<uint64_t> Number(std::string_view text, int base) {
 
 // Applies one "kind:value" item; an error text when it is not understood.
 std::string Apply(SimFaults& faults, std::string_view kind, std::string_view value) {
+    if (kind == "boot-loader") {
+        if (value == "absent") {
+            faults.boot_loader = SimFaults::BootLoader::kAbsent;
+        } else if (value == "busy") {
+            faults.boot_loader = SimFaults::BootLoader::kBusy;
+        } else {
+            return "boot-loader takes absent or busy, not '" + std::string(value) + "'";
+        }
+        return {};
+    }
     const int base = kind == "no-reply" ? kHexBase : kDecimalBase;
     const auto n = Number(value, base);
     if (!n) return "bad value '" + std::string(value) + "' for " + std::string(kind);
@@ -31,6 +41,10 @@ std::string Apply(SimFaults& faults, std::string_view kind, std::string_view val
         faults.sens_nak.set(*n);
     } else if (kind == "unplug-after") {
         faults.unplug_after = *n;
+    } else if (kind == "bad-check" && *n < kFlashPageCount) {
+        faults.bad_check.set(*n);
+    } else if (kind == "unplug-at-page" && *n < kFlashPageCount) {
+        faults.unplug_at_page = static_cast<std::size_t>(*n);
     } else if (kind == "slow") {
         faults.slow = std::chrono::milliseconds(*n);
     } else {

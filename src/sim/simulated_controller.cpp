@@ -15,7 +15,7 @@ constexpr const char* kTraceVariable = "HALVEX_SIM_TRACE";
 }  // namespace
 
 SimulatedController::SimulatedController(SimulatorState state)
-    : state_(state), normal_(state_, faults_), boot_(state_) {}
+    : state_(state), normal_(state_, faults_), boot_(state_, faults_) {}
 
 std::shared_ptr<SimulatedController> SimulatedController::Create(SimulatorState state) {
     return std::make_shared<SimulatedController>(state);
@@ -277,6 +277,10 @@ bool SimulatedController::DeviceWrite(Connection c, std::span<const uint8_t> rep
     }
     if (outcome.version_changed) SaveStateLocked();
     if (outcome.exit) SwitchMode(SimMode::kNormal);
+    if (outcome.page_begun && outcome.page_begun == faults_.unplug_at_page) {
+        faults_.unplug_at_page.reset();  // once, like unplug-after
+        DisconnectLocked();
+    }
     Finish(lock);
     return true;
 }
@@ -289,6 +293,8 @@ void SimulatedController::Trace(SimTrace::Direction direction, std::span<const u
 void SimulatedController::SwitchMode(SimMode mode) {
     mode_ = mode;
     DropConnectionLocked();
+    // A boot loader that never shows up: the pad stays off the bus until plugged in again.
+    if (mode == SimMode::kBootLoader && faults_.boot_loader == SimFaults::BootLoader::kAbsent) plugged_ = false;
 }
 
 void SimulatedController::DisconnectLocked() {

@@ -17,12 +17,15 @@
 #include <vector>
 
 #include "online/dev_sftp_server.h"
+#include "online/test_sockets.h"
 #include "online/sftp_libssh2.h"
 
 namespace halvex::online {
 namespace {
 
+using test::ClosedPort;
 using test::DevSftpServer;
+using test::SilentListener;
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 namespace fs = std::filesystem;
@@ -40,34 +43,6 @@ std::vector<uint8_t> Pattern(std::size_t size, unsigned seed) {
 std::vector<uint8_t> ReadFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// A listening socket on 127.0.0.1 that never accepts nor speaks; the kernel completes the
-// connection, so the client hangs in the SSH handshake.
-class SilentListener {
-public:
-    explicit SilentListener(int backlog = 8) : fd_(::socket(AF_INET, SOCK_STREAM, 0)) {
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t size = sizeof a;
-        if (::bind(fd_, reinterpret_cast<sockaddr*>(&a), size) != 0 || ::listen(fd_, backlog) != 0 ||
-            ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &size) != 0) {
-            ADD_FAILURE() << "cannot open a listening socket";
-        }
-        port_ = ntohs(a.sin_port);
-    }
-    ~SilentListener() { ::close(fd_); }
-    [[nodiscard]] uint16_t port() const { return port_; }
-
-private:
-    int fd_;
-    uint16_t port_ = 0;
-};
-
-uint16_t ClosedPort() {
-    const SilentListener listener;
-    return listener.port();  // closed again when listener goes
 }
 
 class SftpTest : public ::testing::Test {

@@ -19,6 +19,17 @@ TEST(SimFaults, ParsesEveryKindAndRepeats) {
     EXPECT_EQ(f.slow, std::chrono::milliseconds(15));
 }
 
+TEST(SimFaults, ParsesTheBootLoaderFaults) {
+    const auto parsed = SimFaults::Parse("bad-check:0,bad-check:127,unplug-at-page:40,boot-loader:busy");
+    ASSERT_TRUE(parsed.faults) << parsed.error;
+    EXPECT_TRUE(parsed.faults->bad_check.test(0));
+    EXPECT_TRUE(parsed.faults->bad_check.test(127));
+    EXPECT_EQ(parsed.faults->bad_check.count(), 2u);
+    EXPECT_EQ(parsed.faults->unplug_at_page, 40u);
+    EXPECT_EQ(parsed.faults->boot_loader, SimFaults::BootLoader::kBusy);
+    EXPECT_EQ(SimFaults::Parse("boot-loader:absent").faults->boot_loader, SimFaults::BootLoader::kAbsent);
+}
+
 TEST(SimFaults, EmptyTextMeansNoFaults) {
     const auto parsed = SimFaults::Parse("");
     ASSERT_TRUE(parsed.faults);
@@ -28,7 +39,8 @@ TEST(SimFaults, EmptyTextMeansNoFaults) {
 
 TEST(SimFaults, RefusesWhatItDoesNotUnderstand) {
     for (const char* text : {"bogus:1", "no-reply", "no-reply:zz", "no-reply:100", "read-sum-bad:5",
-                             "reject-write:-1", "sens-nak:0", "sens-nak:5", "slow:fast", "unplug-after:"}) {
+                             "reject-write:-1", "sens-nak:0", "sens-nak:5", "slow:fast", "unplug-after:",
+                             "bad-check:128", "unplug-at-page:x", "boot-loader:gone", "boot-loader:1"}) {
         const auto parsed = SimFaults::Parse(text);
         EXPECT_FALSE(parsed.faults) << text;
         EXPECT_FALSE(parsed.error.empty()) << text;

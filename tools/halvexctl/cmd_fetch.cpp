@@ -3,22 +3,22 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <fstream>
 #include <optional>
 #include <stop_token>
 #include <string>
 #include <thread>
 
 #include <QString>
+#include <vector>
 
 #include "commands.h"
+#include "server_options.h"
 #include "online/server_settings.h"
 #include "online/sftp_libssh2.h"
 
 namespace halvexctl {
 namespace {
 
-using halvex::online::ServerSettings;
 using halvex::online::SFTP_Libssh2;
 
 std::atomic<bool> g_interrupted{false};
@@ -27,26 +27,16 @@ static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler
 extern "C" void OnInterrupt(int) { g_interrupted.store(true); }
 
 struct FetchArgs {
-    std::optional<std::string> settings_file, host, port, user, password_file, known_hosts;
+    ServerOptions server;
     std::vector<std::string> paths;
 };
 
 [[nodiscard]] std::optional<FetchArgs> Parse(std::span<const std::string> args) {
     FetchArgs out;
-    const std::pair<const char*, std::optional<std::string>*> options[] = {
-        {"--settings", &out.settings_file}, {"--server", &out.host},          {"--port", &out.port},
-        {"--user", &out.user},              {"--password-file", &out.password_file},
-        {"--known-hosts", &out.known_hosts},
-    };
     for (std::size_t i = 0; i < args.size(); ++i) {
-        bool matched = false;
-        for (const auto& [name, target] : options) {
-            if (args[i] != name) continue;
-            if (i + 1 >= args.size()) return std::nullopt;
-            *target = args[++i];
-            matched = true;
-        }
-        if (matched) continue;
+        const OptionTaken taken = TakeServerOption(args, i, out.server);
+        if (taken == OptionTaken::kMissingValue) return std::nullopt;
+        if (taken == OptionTaken::kYes) continue;
         if (args[i].rfind("--", 0) == 0) return std::nullopt;
         out.paths.push_back(args[i]);
     }
@@ -54,47 +44,15 @@ struct FetchArgs {
     return out;
 }
 
-[[nodiscard]] std::optional<std::string> ReadPassword(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string password;
-    std::getline(in, password);
-    if (!password.empty() && password.back() == '\r') password.pop_back();
-    return password;
-}
-
-// Settings file (or the user's settings), then the command-line overrides; nullopt with a message.
-[[nodiscard]] std::optional<ServerSettings> Settings(const FetchArgs& a, std::string& problem) {
-    std::optional<ServerSettings> s = ServerSettings::Load();
-    if (a.settings_file) s = ServerSettings::LoadFromFile(QString::fromStdString(*a.settings_file));
-    if (!s) return problem = "cannot read settings file " + *a.settings_file, std::nullopt;
-    if (a.host) s->host = *a.host;
-    if (a.user) s->user = *a.user;
-    if (a.known_hosts) s->known_hosts_file = *a.known_hosts;
-    if (a.port) {
-        char* end = nullptr;
-        const long port = std::strtol(a.port->c_str(), &end, 10);
-        if (*end || port <= 0 || port > 65535) return problem = "bad port " + *a.port, std::nullopt;
-        s->port = static_cast<uint16_t>(port);
-    }
-    if (a.password_file) {
-        auto password = ReadPassword(*a.password_file);
-        if (!password) return problem = "cannot read password file " + *a.password_file, std::nullopt;
-        s->password = std::move(*password);
-    }
-    return s;
-}
-
 }  // namespace
 
 int RunFetch(const GlobalOptions&, std::span<const std::string> args) {
     const auto parsed = Parse(args);
     if (!parsed) {
-        return Fail("usage: fetch [--settings FILE] [--server HOST] [--port N] [--user NAME] "
-                    "[--password-file FILE] [--known-hosts FILE] REMOTE_PATH LOCAL_FILE", kExitUsage);
+        return Fail("usage: fetch " + std::string(kServerOptionsUsage) + " REMOTE_PATH LOCAL_FILE", kExitUsage);
     }
     std::string problem;
-    const auto settings = Settings(*parsed, problem);
+    const auto settings = ResolveServerSettings(parsed->server, problem);
     if (!settings) return Fail(problem, kExitUsage);
 
     std::signal(SIGINT, OnInterrupt);

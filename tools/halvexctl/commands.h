@@ -17,5 +17,9 @@ int RunDevices(const GlobalOptions&, std::span<const std::string> args);
 int RunActivate(const GlobalOptions&, std::span<const std::string> args);
 int RunFetch(const GlobalOptions&, std::span<const std::string> args);
 int RunDataFolder(const GlobalOptions&, std::span<const std::string> args);
+int RunFirmwarePack(const GlobalOptions&, std::span<const std::string> args);
+int RunFirmwareCheck(const GlobalOptions&, std::span<const std::string> args);
+int RunFirmwareLatest(const GlobalOptions&, std::span<const std::string> args);
+int RunFirmwareFlash(const GlobalOptions&, std::span<const std::string> args);
 
 }  // namespace halvexctl

@@ -21,6 +21,10 @@ constexpr std::array kCommands = {
     Command{"activate", "IMAGE.json [--lighting on|off] [--vibration on|off] [--firmware-version TEXT]", "write an image to the controller (ACTIVATE PROFILES)", RunActivate},
     Command{"fetch", "[--settings FILE] [--server HOST] [--port N] [--user NAME] [--password-file FILE] [--known-hosts FILE] REMOTE_PATH LOCAL_FILE", "fetch one file from the maker's SFTP server; prints the result code", RunFetch},
     Command{"data-folder", "", "print the data folder (MyProFile/, Zelvoprofile/, Downloadprofile/ below it), creating it", RunDataFolder},
+    Command{"firmware pack", "IMAGE.bin --version X.YY OUT.upt [--settings FILE]", "make a firmware package of a 65,536-byte image", RunFirmwarePack},
+    Command{"firmware check", "FILE.upt [--settings FILE]", "check a firmware package (CRC, decryption); prints its version and page count", RunFirmwareCheck},
+    Command{"firmware latest", "[--settings FILE] [--server HOST] [--port N] [--user NAME] [--password-file FILE] [--known-hosts FILE]", "print the latest firmware version the maker's server names", RunFirmwareLatest},
+    Command{"firmware flash", "FILE.upt [--backup-dir DIR] [--settings FILE]", "back up the controller, flash a package, restart and verify the version", RunFirmwareFlash},
 };
 
 void PrintHelp(std::FILE* out) {

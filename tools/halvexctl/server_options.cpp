@@ -1,0 +1,63 @@
+#include "server_options.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <utility>
+
+#include <QString>
+
+namespace halvexctl {
+namespace {
+
+using halvex::online::ServerSettings;
+
+constexpr long kMaxPort = 65535;
+
+[[nodiscard]] std::optional<std::string> ReadPassword(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::string password;
+    std::getline(in, password);
+    if (!password.empty() && password.back() == '\r') password.pop_back();
+    return password;
+}
+
+}  // namespace
+
+OptionTaken TakeServerOption(std::span<const std::string> args, std::size_t& i, ServerOptions& out) {
+    const std::pair<const char*, std::optional<std::string>*> options[] = {
+        {"--settings", &out.settings_file}, {"--server", &out.host},          {"--port", &out.port},
+        {"--user", &out.user},              {"--password-file", &out.password_file},
+        {"--known-hosts", &out.known_hosts},
+    };
+    for (const auto& [name, target] : options) {
+        if (args[i] != name) continue;
+        if (i + 1 >= args.size()) return OptionTaken::kMissingValue;
+        *target = args[++i];
+        return OptionTaken::kYes;
+    }
+    return OptionTaken::kNo;
+}
+
+std::optional<ServerSettings> ResolveServerSettings(const ServerOptions& a, std::string& problem) {
+    std::optional<ServerSettings> s = ServerSettings::Load();
+    if (a.settings_file) s = ServerSettings::LoadFromFile(QString::fromStdString(*a.settings_file));
+    if (!s) return problem = "cannot read settings file " + *a.settings_file, std::nullopt;
+    if (a.host) s->host = *a.host;
+    if (a.user) s->user = *a.user;
+    if (a.known_hosts) s->known_hosts_file = *a.known_hosts;
+    if (a.port) {
+        char* end = nullptr;
+        const long port = std::strtol(a.port->c_str(), &end, 10);
+        if (*end || port <= 0 || port > kMaxPort) return problem = "bad port " + *a.port, std::nullopt;
+        s->port = static_cast<uint16_t>(port);
+    }
+    if (a.password_file) {
+        auto password = ReadPassword(*a.password_file);
+        if (!password) return problem = "cannot read password file " + *a.password_file, std::nullopt;
+        s->password = std::move(*password);
+    }
+    return s;
+}
+
+}  // namespace halvexctl
