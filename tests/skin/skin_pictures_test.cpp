@@ -116,6 +116,25 @@ TEST(SkinPictures, OverlaysAreClearOutsideTheirPanel) {
   }
 }
 
+// Help cards are shown over sliders: nothing may show through where they carry text.
+TEST(SkinPictures, HelpCardsAreOpaqueInsideTheirBorder) {
+  EnsureSkinApp();
+  for (const char* name : {"right3d/help-1.png", "right3d/help-2.png", "right3d/help-3.png", "right3d/help-4.png",
+                           "triggers/l-help3.png", "triggers/l-help4.png", "triggers/r-help3.png",
+                           "triggers/r-help4.png"}) {
+    for (const char* folder : {"English", "Russian"}) {
+      const QImage image(kResDir + QLatin1Char('/') + QLatin1String(folder) + QLatin1Char('/') + QLatin1String(name));
+      ASSERT_FALSE(image.isNull()) << name;
+      int see_through = 0;
+      // Inside the rounded border (4 px margin, 12 px corners).
+      for (int y = 18; y < image.height() - 18; y += 3)
+        for (int x = 18; x < image.width() - 18; x += 3) see_through += qAlpha(image.pixel(x, y)) < 255;
+      EXPECT_EQ(see_through, 0) << folder << '/' << name;
+      EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0) << "the corners stay clear: " << name;
+    }
+  }
+}
+
 TEST(SkinPictures, LanguagesDifferWhereThePictureCarriesWords) {
   EnsureSkinApp();
   for (const char* name : {"main/nsbackg.jpg", "savedata/savedata-yes.png", "general/firmware/newfirmware.png"}) {

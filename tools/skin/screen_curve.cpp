@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
+
 #include "layout/curve_layout.h"
 #include "layout/triggers_layout.h"
 
@@ -86,7 +88,8 @@ Recipe HelpCard(std::string_view title_key, std::string_view body_key, bool titl
     const QRectF all = QRectF(QPointF(0, 0), QSizeF(ctx.size())).adjusted(4, 4, -4, -4);
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
-    p.setBrush(QColor(22, 28, 36, 246));
+    // Opaque: the card is shown over sliders and thumbs, which must not show through its text.
+    p.setBrush(QColor(22, 28, 36));
     p.setPen(QPen(kAccent, 1.5));
     p.drawRoundedRect(all, 12, 12);
     p.restore();
@@ -278,21 +281,61 @@ void SegmentCaption(QPainter& p, const RenderContext& ctx, double left, std::str
   ctx.Text(p, QRectF(left, 122, 100, 28), ctx.Tr(key), style);
 }
 
+// A card inside a trigger panel grouping one control with what explains it.
+void DrawBand(QPainter& p, const QRectF& box) {
+  p.save();
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setBrush(QColor(255, 255, 255, 7));
+  p.setPen(QPen(QColor(255, 255, 255, 20), 1.0));
+  p.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
+  p.restore();
+}
+
+// One value of a trigger in its own card: the field (where the screen prints the percent) with
+// its caption in one half, and in the other half the part of the travel the value sets.
+void ValueBand(QPainter& p, const RenderContext& ctx, const QRectF& band, const QRectF& value,
+               std::string_view key, bool high_end) {
+  DrawBand(p, band);
+  const double middle = band.center().x();
+  const bool field_left = value.center().x() < middle;
+  const QRectF left_half(band.left(), band.top(), middle - band.left(), band.height());
+  const QRectF right_half(middle, band.top(), band.right() - middle, band.height());
+  const QRectF field_half = field_left ? left_half : right_half;
+  const QRectF other_half = field_left ? right_half : left_half;
+  p.save();
+  p.setPen(QPen(QColor(255, 255, 255, 18), 1.0));
+  p.drawLine(QPointF(middle, band.top() + 14), QPointF(middle, band.bottom() - 14));
+  p.restore();
+
+  constexpr double kCaptionGap = 32;  // caption top above the field
+  DrawValueFrame(p, value.adjusted(-4, -4, 4, 4));
+  const double reach = std::min({100.0, value.center().x() - field_half.left() - 8,
+                                 field_half.right() - 8 - value.center().x()});
+  DrawLabel(p, ctx, QRectF(value.center().x() - reach, value.top() - kCaptionGap, 2 * reach, 24), ctx.Tr(key),
+            Qt::AlignCenter);
+  const double group_centre = (value.top() - kCaptionGap + value.bottom() + 4) / 2;
+  TravelDiagram(p, ctx, QRectF(other_half.left() + 24, group_centre - 18, other_half.width() - 48, 36), high_end);
+}
+
+// One trigger's panel: the slider card on top, then a card for the dead zone and one for the
+// upper limit, each around its fixed value field.
 void TriggerSide(QPainter& p, const RenderContext& ctx, const QRectF& panel, const QString& name,
                  double slider_left, const QRectF& low_value, const QRectF& high_value) {
+  constexpr double kInset = 16;
+  constexpr double kBandHeight = 92;
   DrawPanel(p, panel);
   DrawCaption(p, ctx, QRectF(panel.left() + 22, panel.top() + 14, panel.width() - 44, 24),
               ctx.Tr("trig.title").arg(name));
+  const double left = panel.left() + kInset;
+  const double width = panel.width() - 2 * kInset;
+  DrawBand(p, QRectF(left, 148, width, 144));
   DrawWell(p, QRectF(slider_left - 6, 178, 388, 58), 12);
   DrawLabel(p, ctx, QRectF(slider_left, 240, 180, 22), ctx.Tr("trig.released"),
             Qt::AlignLeft | Qt::AlignVCenter, 1, 13);
   DrawLabel(p, ctx, QRectF(slider_left + 196, 240, 180, 22), ctx.Tr("trig.pressed"),
             Qt::AlignRight | Qt::AlignVCenter, 1, 13);
-  for (const auto& [value, key] : {std::pair{low_value, "trig.low"}, std::pair{high_value, "trig.high"}}) {
-    DrawValueFrame(p, value.adjusted(-4, -4, 4, 4));
-    DrawLabel(p, ctx, QRectF(value.center().x() - 110, value.top() - 32, 220, 24), ctx.Tr(key),
-              Qt::AlignCenter);
-  }
+  ValueBand(p, ctx, QRectF(left, 360, width, kBandHeight), low_value, "trig.low", false);
+  ValueBand(p, ctx, QRectF(left, 520, width, kBandHeight), high_value, "trig.high", true);
 }
 
 }  // namespace
@@ -334,9 +377,9 @@ void DrawTriggerBackground(QPainter& p, const RenderContext& ctx) {
   DrawWindow(p);
   DrawTitle(p, ctx, ctx.Tr("title.triggers"));
   DrawProfileNameFrame(p, ctx);
-  TriggerSide(p, ctx, QRectF(120, 96, 490, 520), QStringLiteral("L2"), 170,
+  TriggerSide(p, ctx, QRectF(120, 96, 490, 524), QStringLiteral("L2"), 170,
               TriggerValue(triggers_layout::kL2LowValue), TriggerValue(triggers_layout::kL2HighValue));
-  TriggerSide(p, ctx, QRectF(742, 96, 490, 520), QStringLiteral("R2"), 788,
+  TriggerSide(p, ctx, QRectF(742, 96, 490, 524), QStringLiteral("R2"), 788,
               TriggerValue(triggers_layout::kR2LowValue), TriggerValue(triggers_layout::kR2HighValue));
 }
 
