@@ -23,7 +23,7 @@
 #include "online/firmware_version_check.h"
 #include "pad_session.h"
 #include "server_options.h"
-#include "ui/picture_path.h"
+#include "app/data_folder.h"
 
 namespace halvexctl {
 namespace {
@@ -261,7 +261,8 @@ int RunFirmwareFlash(const GlobalOptions& options, std::span<const std::string> 
                            std::all_of(read.block_read.begin(), read.block_read.end(), [](bool ok) { return ok; });
         if (!whole) return Fail("the controller's image could not be read for a backup; nothing was flashed");
         const QString folder = backup_dir ? QString::fromStdString(*backup_dir)
-                                          : halvex::DataFolder(halvex::ProgramFolder()) + QString::fromLatin1(kBackupSubfolder);
+                                          : halvex::ChooseDataFolder(halvex::CurrentDataFolderPlace(QFile::decodeName(options.data_folder.c_str()))) +
+                                                QString::fromLatin1(kBackupSubfolder);
         const ControllerBackup backup = SaveControllerBackup(image, folder, QDateTime::currentDateTime());
         if (backup.path.isEmpty()) return Fail("no backup: " + backup.error.toStdString() + "; nothing was flashed");
         std::printf("backup %s\n", backup.path.toStdString().c_str());
