@@ -37,7 +37,7 @@ const skin::PictureRecipe* Recipe(const QString& name) {
 TEST(SkinPictures, TablesDrawExactlyTheListedNames) {
   EnsureSkinApp();
   const QStringList names = PictureList();
-  ASSERT_EQ(names.size(), 212);
+  ASSERT_EQ(names.size(), 218);  // with the L1/R1/L2/R2/L3/R3 macro symbols
   EXPECT_TRUE(skin::CompareWithList(names).isEmpty())
       << skin::CompareWithList(names).join(QLatin1Char('\n')).toStdString();
 }
