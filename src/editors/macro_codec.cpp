@@ -100,6 +100,14 @@ DisplayCells ShowInDisplay(const MacroSymbolList& list, int cell_count) {
     return out;
 }
 
+QRect DisplayCellRect(int cell, int cell_count, QSize client) {
+    constexpr int kTop = 4;
+    constexpr int kBottomMargin = 3;
+    if (cell_count < 1 || cell < 0 || cell >= cell_count) return {};
+    const auto edge = [&](int i) { return static_cast<int>(static_cast<int64_t>(i) * client.width() / cell_count); };
+    return QRect(QPoint(edge(cell), kTop), QPoint(edge(cell + 1) - 1, client.height() - kBottomMargin - 1));
+}
+
 MacroWords StoredWords(const std::array<le_u32, kMacroSteps>& words) {
     MacroWords out{};
     for (std::size_t i = 0; i < kMacroSteps; ++i) out[i] = words[i].get();

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <span>
 
+#include <QRect>
+#include <QSize>
 #include <QString>
 
 #include "editors/macro_symbol_list.h"
@@ -34,6 +36,9 @@ struct DisplayCells {
     int count = 0;                                      // N
 };
 [[nodiscard]] DisplayCells ShowInDisplay(const MacroSymbolList& list, int cell_count);
+// Where cell i of N sits in a display of the given client size: floor(i/N x W) to
+// floor((i+1)/N x W) across, y = 4 to H - 3 down. Empty for a cell outside 0..N-1.
+[[nodiscard]] QRect DisplayCellRect(int cell, int cell_count, QSize client);
 
 // The record's fields as plain values and back.
 [[nodiscard]] MacroWords StoredWords(const std::array<le_u32, kMacroSteps>& words);

@@ -108,6 +108,19 @@ TEST(MacroCodec, DisplayShowsTheListOrItsLastCells) {
     EXPECT_EQ(cells.cells[18], kMacroEnd);
 }
 
+TEST(MacroCodec, DisplayCellsShareTheWidthWithoutGapsOrOverlap) {
+    const QSize client(542, 37);
+    EXPECT_EQ(DisplayCellRect(0, 18, client), QRect(0, 4, 30, 30));
+    EXPECT_EQ(DisplayCellRect(1, 18, client).left(), 30);   // floor(542 / 18)
+    EXPECT_EQ(DisplayCellRect(2, 18, client).left(), 60);   // floor(2 x 542 / 18)
+    EXPECT_EQ(DisplayCellRect(17, 18, client).right(), 541);
+    for (int i = 1; i < 11; ++i) {
+        EXPECT_EQ(DisplayCellRect(i, 11, QSize(343, 37)).left(), DisplayCellRect(i - 1, 11, QSize(343, 37)).right() + 1);
+    }
+    EXPECT_TRUE(DisplayCellRect(18, 18, client).isNull());
+    EXPECT_TRUE(DisplayCellRect(0, 0, client).isNull());
+}
+
 TEST(MacroCodec, AccessibleTextReadsEachStepWithItsHoldTime) {
     MacroTimes times{};
     times[0] = 32;
