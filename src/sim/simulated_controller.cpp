@@ -246,17 +246,19 @@ int SimulatedController::DeviceRead(Connection c, std::span<uint8_t> buffer, std
     }
     int n = 0;
     if (in_time) {
-        std::vector<uint8_t> report;
+        // The live pad report is copied straight out: a streaming read allocates nothing.
+        const auto copy = [&](std::span<const uint8_t> report) {
+            n = static_cast<int>(std::min(report.size(), buffer.size()));
+            std::copy_n(report.begin(), n, buffer.begin());
+            if (n > 0) Trace(SimTrace::Direction::kIn, report.first(static_cast<std::size_t>(n)));
+        };
         if (mode_ == SimMode::kNormal) {
             const auto pad = normal_.MakePadReport();
-            report.assign(pad.begin(), pad.end());
+            copy(pad);
         } else if (!boot_replies_.empty()) {
-            report.assign(boot_replies_.front().begin(), boot_replies_.front().end());
+            copy(boot_replies_.front());
             boot_replies_.erase(boot_replies_.begin());
         }
-        n = static_cast<int>(std::min(report.size(), buffer.size()));
-        std::copy_n(report.begin(), n, buffer.begin());
-        if (n > 0) Trace(SimTrace::Direction::kIn, std::span(report).first(static_cast<std::size_t>(n)));
     }
     Finish(lock);
     return n;

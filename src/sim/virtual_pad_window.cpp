@@ -32,6 +32,11 @@ VirtualPadWindow::VirtualPadWindow(std::shared_ptr<SimulatedController> pad, QWi
     : QWidget(parent, Qt::Window), pad_(std::move(pad)) {
     setWindowTitle(tr("Virtual Halvex pad"));
     setObjectName(QStringLiteral("VirtualPadWindow"));
+    // Clicking here must leave the main window active with its focus where it was: live capture
+    // only runs while a cell or the step display of the main window holds the focus.
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setWindowFlag(Qt::WindowDoesNotAcceptFocus);
+    setFocusPolicy(Qt::NoFocus);
     auto* layout = new QVBoxLayout(this);  // owned by this widget
 
     auto* dpad_box = new QGroupBox(tr("D-pad"), this);
@@ -59,9 +64,11 @@ VirtualPadWindow::VirtualPadWindow(std::shared_ptr<SimulatedController> pad, QWi
     auto* device = new QHBoxLayout;
     plug_ = new QPushButton(this);
     plug_->setObjectName(QStringLiteral("plug"));
+    plug_->setFocusPolicy(Qt::NoFocus);
     connect(plug_, &QPushButton::clicked, this, &VirtualPadWindow::TogglePlug);
     auto* update = new QPushButton(tr("Plug in update mode"), this);
     update->setObjectName(QStringLiteral("plugUpdateMode"));
+    update->setFocusPolicy(Qt::NoFocus);
     connect(update, &QPushButton::clicked, this, &VirtualPadWindow::PlugInUpdateMode);
     device->addWidget(plug_);
     device->addWidget(update);
@@ -80,6 +87,7 @@ QPushButton* VirtualPadWindow::AddInput(const QString& label, std::vector<int> c
     auto* button = new QPushButton(label, this);
     button->setAccessibleName(tr("Hold %1").arg(label));
     button->setMinimumSize(44, 36);
+    button->setFocusPolicy(Qt::NoFocus);
     connect(button, &QPushButton::pressed, this, [this, codes] {
         for (int c : codes) (void)pad_->SetInputPressed(c, true);
     });

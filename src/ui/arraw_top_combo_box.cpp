@@ -46,7 +46,7 @@ private:
 void ArrowComboLook::paint(QPainter* painter, const QRect& rect, const Picture& frame, bool hot,
                            const Picture* current_item)
 {
-    painter->fillRect(rect, Qt::white);
+    // No white ground: the dark frame leaves a column at each side, where the screen shows.
     if (!frame.isEmpty()) {
         frame.draw(*painter, QRect(1, 0, rect.width() - 2, rect.height()), Half(frame, hot));
     }

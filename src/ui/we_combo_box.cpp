@@ -46,6 +46,7 @@ void ComboLook::paint(QPainter* painter, const QRect& rect, const Picture& pictu
         const StripSpan span = Span(picture.width(), disabled_look, hot);
         picture.draw(*painter, rect, QRect(span.x0, 0, span.width(), picture.height()));
     }
+    painter->setPen(disabled_look ? kComboTextDisabledLook : kComboText);
     painter->drawText(rect.adjusted(kComboTextOrigin.x(), kComboTextOrigin.y(), 0, 0),
                       Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
 }
@@ -71,7 +72,6 @@ void CWEComboBox::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setFont(font());
-    painter.setPen(palette().color(QPalette::Text));
     ComboLook::paint(&painter, rect(), picture_, disabled_look_, Hot(), currentText());
 }
 

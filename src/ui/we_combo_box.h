@@ -9,7 +9,10 @@
 namespace halvex {
 
 inline const QColor kComboSelectedRow{0, 170, 170};
-inline constexpr QPoint kComboTextOrigin{2, 5};
+// The closed combo's text: light on the dark picture, clear of its left edge.
+inline constexpr QPoint kComboTextOrigin{8, 5};
+inline const QColor kComboText{236, 242, 244};
+inline const QColor kComboTextDisabledLook{92, 102, 112};
 
 struct ComboLook {
     [[nodiscard]] static StripSpan Span(int picture_width, bool disabled_look, bool hot);

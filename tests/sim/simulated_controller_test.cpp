@@ -154,6 +154,21 @@ TEST_F(PadTest, ReadsWithoutStreamTimeOut) {
     EXPECT_FALSE(protocol.ReadStreamedVersion(version));
 }
 
+TEST_F(PadTest, StreamRunsFromStreamStartToStreamStop) {
+    CommandSequences sequences(protocol);
+    std::array<uint8_t, 64> buffer{};
+    ASSERT_TRUE(protocol.SendCommand(SESSION_CLOSE, 0));
+    EXPECT_FALSE(protocol.SendCommand(STREAM_START, 0)) << "no session, no stream";
+    EXPECT_EQ(context.device_handle->Read(buffer, 5ms), 0);
+    ASSERT_TRUE(sequences.LiveCaptureOn());
+    pad->SetInputPressed(5, true);
+    EXPECT_EQ(context.device_handle->Read(buffer, 5ms), 64);
+    EXPECT_EQ(buffer[5], 0x28);
+    EXPECT_EQ(context.device_handle->Read(buffer, 5ms), 64) << "every read gets the live report";
+    ASSERT_TRUE(sequences.StreamOff());
+    EXPECT_EQ(context.device_handle->Read(buffer, 5ms), 0);
+}
+
 TEST_F(PadTest, PadReportCarriesPressedInputsWhereLiveCaptureLooksForThem) {
     struct Case {
         int code;

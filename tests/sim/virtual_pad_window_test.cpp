@@ -2,6 +2,7 @@
 // where live capture looks for it, and the plug buttons change the mode the bus sees.
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -96,6 +97,29 @@ TEST_F(VirtualPadWindowTest, PlugButtonsSwitchBetweenUnpluggedNormalAndUpdateMod
     plug->click();  // and back in normal mode
     EXPECT_TRUE(pad->plugged());
     EXPECT_EQ(pad->mode(), SimMode::kNormal);
+}
+
+TEST_F(VirtualPadWindowTest, HoldingAnInputLeavesTheMainWindowActiveWithItsFocus)
+{
+    // Asked to show without activation; the offscreen platform has no window manager to honour
+    // that, so the main window is activated after the pad window here.
+    EXPECT_TRUE(window.testAttribute(Qt::WA_ShowWithoutActivating));
+    EXPECT_TRUE(window.windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
+    QWidget main_window;
+    auto* cell = new QLineEdit(&main_window);  // stands in for a focused capture cell
+    main_window.show();
+    main_window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main_window));
+    cell->setFocus();
+
+    for (auto* button : window.findChildren<QPushButton*>()) {
+        SCOPED_TRACE(button->text().toStdString());
+        QTest::mousePress(button, Qt::LeftButton);
+        EXPECT_EQ(window.focusWidget(), nullptr);
+        EXPECT_EQ(QApplication::focusWidget(), cell);
+        QTest::mouseRelease(button, Qt::LeftButton);
+    }
+    EXPECT_EQ(QApplication::activeWindow(), &main_window);
 }
 
 }  // namespace

@@ -68,4 +68,22 @@ TEST(SkinTextFitter, ShrinksWrapsOrRefuses) {
   EXPECT_EQ(layout.lines, (QStringList{"CONTROLLER", "PROFILES"}));
 }
 
+TEST(SkinTextFitter, LongWordsBreakAtTheirSoftHyphenBeforeShrinking) {
+  EnsureSkinApp();
+  const QString word = QStringLiteral("Последова\u00ADтельность");
+  auto layout = skin::TextFitter::Fit(QRectF(0, 0, 118, 37), word, Style(15, 10, 2));
+  EXPECT_EQ(layout.px, 15);
+  EXPECT_EQ(layout.lines, (QStringList{QStringLiteral("Последова-"), QStringLiteral("тельность")}));
+  // With room on one line, or with one line only, the word stays whole and the mark unseen.
+  layout = skin::TextFitter::Fit(QRectF(0, 0, 400, 37), word, Style(15, 10, 2));
+  EXPECT_EQ(layout.lines, QStringList{QStringLiteral("Последовательность")});
+  layout = skin::TextFitter::Fit(QRectF(0, 0, 118, 37), word, Style(15, 8, 1));
+  EXPECT_EQ(layout.lines, QStringList{QStringLiteral("Последовательность")});
+  EXPECT_LT(layout.px, 15);
+  // Words before it keep their line when the break fits there.
+  layout = skin::TextFitter::Fit(QRectF(0, 0, 100, 40), QStringLiteral("Eine Tasten\u00ADfolge"), Style(15, 10, 2));
+  EXPECT_EQ(layout.px, 15);
+  EXPECT_EQ(layout.lines, (QStringList{QStringLiteral("Eine Tasten-"), QStringLiteral("folge")}));
+}
+
 }  // namespace

@@ -131,6 +131,40 @@ TEST(ComboLooks, DisabledNormalAndHotThirds)
     EXPECT_EQ(ComboLook::Span(31, false, false), (StripSpan{10, 20}));
 }
 
+// The closed combo prints its text light on its dark picture, clear of the left edge, and dim
+// in the disabled look.
+TEST(ComboLooks, TextIsLightAndPaddedDimWhenDisabled)
+{
+    test::App();  // text needs the font database
+    const QColor dark{18, 22, 28};
+    const Picture picture(Strip({dark, dark, dark}, 10, 30));
+    for (const bool disabled : {false, true}) {
+        QImage canvas = Canvas(QSize(63, 30));
+        QPainter painter(&canvas);
+        QFont font = painter.font();
+        font.setPixelSize(18);
+        painter.setFont(font);
+        ComboLook::paint(&painter, canvas.rect(), picture, disabled, false, QStringLiteral("MW"));
+        painter.end();
+        int leftmost = canvas.width();
+        int brightest = 0;
+        for (int y = 0; y < canvas.height(); ++y) {
+            for (int x = 0; x < canvas.width(); ++x) {
+                const int lightness = QColor(canvas.pixel(x, y)).lightness();
+                if (lightness > 60) leftmost = std::min(leftmost, x);
+                brightest = std::max(brightest, lightness);
+            }
+        }
+        EXPECT_GE(leftmost, kComboTextOrigin.x()) << disabled;
+        EXPECT_GE(kComboTextOrigin.x(), 6);
+        if (disabled) {
+            EXPECT_LT(brightest, 130);
+        } else {
+            EXPECT_GT(brightest, 200);
+        }
+    }
+}
+
 TEST(SpinLooks, WhiteGroundWithTheHotHalfOfThePointedArrow)
 {
     const Picture up(Strip({kRed, kGreen}, 10, 10));

@@ -248,7 +248,7 @@ void DrawDropDownFace(QPainter& painter, const QRectF& box, Look look, double ra
   const double cy = face.center().y();
   const double half = std::min(4.5, face.height() / 5);
   painter.setPen(Qt::NoPen);
-  painter.setBrush(disabled ? kTextDisabled : (look == Look::Highlight ? kAccentDeep : kAccentDeep.lighter(120)));
+  painter.setBrush(disabled ? kTextDisabled : (look == Look::Highlight ? kAccentBright : kAccent));
   painter.drawPolygon(QPolygonF({QPointF(x - half, cy - half / 2), QPointF(x + half, cy - half / 2),
                                  QPointF(x, cy + half * 0.75)}));
   painter.restore();

@@ -22,11 +22,10 @@ inline const QColor kTextSecondary{160, 174, 184};
 inline const QColor kTextOnAccent{10, 22, 24};
 inline const QColor kTextDisabled{92, 102, 112};
 
-// Fields the user picks or types in: light, like the platform's edit fields and drop-down
-// rows, so the black text the controls print on them reads.
-inline const QColor kField{232, 238, 240};
-inline const QColor kFieldBorder{132, 150, 160};
-inline const QColor kTextOnField{20, 26, 32};
+// Drop-down fields: recessed like the other wells, with the light text the combos print.
+inline const QColor kField{18, 22, 28};
+inline const QColor kFieldBorder{74, 88, 104};
+inline const QColor kTextOnField{236, 242, 244};
 
 inline const QColor kDisabledFill{24, 28, 34};
 inline const QColor kDisabledBorder{44, 51, 60};

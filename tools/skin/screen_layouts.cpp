@@ -669,7 +669,6 @@ class Composer {
   void operator()(const ArrowCombo& a) {
     const QImage frame = Load(a.frame);
     const QImage item = Load(a.item);
-    p_.fillRect(a.rect, Qt::white);
     if (!frame.isNull())
       p_.drawImage(a.rect.adjusted(1, 0, -1, 0), frame, PartOf(frame, Kind::TwoState, 0));
     if (!item.isNull()) {
@@ -681,9 +680,10 @@ class Composer {
   void operator()(const TextCombo& c) {
     const QImage image = Load(c.picture);
     if (!image.isNull()) p_.drawImage(c.rect, image, PartOf(image, Kind::ThreePart, c.part));
+    // As the control prints it: light text, padded from the left edge, dim in the disabled look.
     p_.setFont(TextFitter::MakeFont(18, false));
-    p_.setPen(Qt::black);
-    p_.drawText(c.rect.topLeft() + QPoint(2, 5 + 18), c.text);
+    p_.setPen(c.part == 0 ? kTextDisabled : kTextPrimary);
+    p_.drawText(c.rect.topLeft() + QPoint(8, 5 + 18), c.text);
   }
 
  private:

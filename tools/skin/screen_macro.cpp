@@ -26,6 +26,43 @@ void Row(QPainter& p, const RenderContext& ctx) {
   });
 }
 
+// A numbered badge that ties a Delete button to its line of the legend.
+void Badge(QPainter& p, const RenderContext& ctx, const QPointF& centre, int number) {
+  constexpr double kRadius = 9.5;
+  p.save();
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setBrush(kAccentDeep);
+  p.setPen(QPen(kAccent, 1.5));
+  p.drawEllipse(centre, kRadius, kRadius);
+  p.restore();
+  TextStyle style;
+  style.max_px = 12;
+  style.floor_px = 10;
+  style.bold = true;
+  style.colour = kTextPrimary;
+  ctx.Text(p, QRectF(centre.x() - kRadius, centre.y() - kRadius, 2 * kRadius, 2 * kRadius),
+           QString::number(number), style);
+}
+
+// The two Delete buttons share one picture: the panel says what each deletes. Badges sit in the
+// gap between the rows and the buttons, the legend in the free band above the controls.
+void DeleteLegend(QPainter& p, const RenderContext& ctx) {
+  constexpr double kGapCentreX = 905.5;  // between the rows (end 888) and the buttons (923)
+  Badge(p, ctx, QPointF(kGapCentreX, 498), 1);  // Delete 1216, last input of the step
+  Badge(p, ctx, QPointF(kGapCentreX, 544), 2);  // Delete 1217, last step of the macro
+  TextStyle line;
+  line.max_px = 14;
+  line.floor_px = 11;
+  line.align = Qt::AlignLeft | Qt::AlignVCenter;
+  line.colour = kTextSecondary;
+  const std::string_view keys[] = {"macro.delete_input", "macro.delete_step"};
+  for (int i = 0; i < 2; ++i) {
+    const double y = 380 + 24 * i;
+    Badge(p, ctx, QPointF(590, y + 11), i + 1);
+    ctx.Text(p, QRectF(608, y, 436, 22), ctx.Tr(keys[i]), line);
+  }
+}
+
 // Edit panel: captions of the step, hold time, sequence and marks rows, placed in window
 // coordinates and shifted to the panel's own origin.
 void EditPanel(QPainter& p, const RenderContext& ctx) {
@@ -44,12 +81,13 @@ void EditPanel(QPainter& p, const RenderContext& ctx) {
   hint.align = Qt::AlignLeft | Qt::AlignVCenter;
   hint.colour = kTextSecondary;
   ctx.Text(p, QRectF(414, 476, 470, 42), ctx.Tr("macro.hint"), hint);
-  // Hold-time legend under the marks row's caption.
+  DeleteLegend(p, ctx);
   p.translate(kPanelOrigin);
 }
 
-// Item pictures are list rows and, left half, the closed combo's text from y = 9: light rows
-// with a hairline at the frame's left edge and bottom so the closed combo keeps its outline.
+// Item pictures are list rows and, left half, the closed combo's text from y = 9 to its bottom
+// edge: a dark row with a hairline at the frame's left edge and bottom, so the closed combo keeps
+// its outline, and a text small enough to stand whole in the 12 pixels above that hairline.
 Recipe HoldItem(std::string_view key) {
   return [key](QPainter& p, const RenderContext& ctx) {
     DrawStrip(p, ctx, Kind::TwoState, [&](QPainter& q, const QRectF& part, Look look) {
@@ -60,19 +98,18 @@ Recipe HoldItem(std::string_view key) {
         q.fillRect(QRectF(part.left(), part.bottom() - 1, part.width(), 1), kFieldBorder);
       }
       TextStyle style;
-      style.max_px = 11;
+      style.max_px = 10;
       style.floor_px = 8;
       style.align = Qt::AlignLeft | Qt::AlignVCenter;
-      style.colour = kTextOnField;
-      ctx.Text(q, part.adjusted(4, 0, -2, -1), ctx.Tr(key), style);
+      style.colour = selected ? kTextOnAccent : kTextOnField;
+      ctx.Text(q, part.adjusted(6, 0, -2, -1), ctx.Tr(key), style);
     });
   };
 }
 
-// Painted over white by the control from x = 1 to its right edge less one: opaque, light.
+// Drawn by the control from x = 1 to its right edge less one.
 void ComboFrame(QPainter& p, const RenderContext& ctx) {
   DrawStrip(p, ctx, Kind::TwoState, [&](QPainter& q, const QRectF& part, Look look) {
-    q.fillRect(part, Qt::white);
     DrawDropDownFace(q, part, look, 0);
   });
 }
@@ -102,7 +139,9 @@ PictureTable MacroPictures() {
       {"macro/macrobkg.jpg", {1280, 720}, Kind::Background, kMacroBackgroundKeys, DrawMacroBackground},
       {"macro/macroedit.png", kRow, Kind::TwoState, {}, Row},
       {"macro/macroset.png", {871, 315}, Kind::Single,
-       {"macro.step", "macro.hold", "macro.sequence", "macro.marks", "macro.hint"}, EditPanel},
+       {"macro.step", "macro.hold", "macro.sequence", "macro.marks", "macro.hint", "macro.delete_input",
+        "macro.delete_step"},
+       EditPanel},
       {"macro/modify.png", {124, 36}, Kind::TwoState, {"btn.modify"}, TextButton("btn.modify")},
       {"macro/appen.png", {125, 36}, Kind::TwoState, {"btn.add_step"}, TextButton("btn.add_step")},
       {"macro/delete.png", {124, 36}, Kind::TwoState, {"btn.delete"}, TextButton("btn.delete")},

@@ -112,7 +112,7 @@ void DisabledLayer(QPainter& p, const RenderContext&) {
   p.restore();
 }
 
-// The combo prints its text in black at (2, 5): the usable looks are light fields.
+// Dark fields like the rest of the screen; the combo prints its text in a light colour.
 Recipe ComboFace() {
   return [](QPainter& p, const RenderContext& ctx) {
     DrawStrip(p, ctx, Kind::ThreePart, [&](QPainter& q, const QRectF& part, Look look) {
@@ -125,7 +125,7 @@ Recipe ComboFace() {
 
 const std::vector<std::string_view> kMappingBackgroundKeys{
     "title.mapping", "main.profile", "map.source", "map.target", "map.back_buttons",
-    "map.shortcuts", "map.macros",   "map.macro",  "map.hint"};
+    "main.back_buttons", "main.back_macros", "map.macro", "map.hint"};
 
 void DrawMappingBackground(QPainter& p, const RenderContext& ctx) {
   DrawWindow(p);
@@ -148,8 +148,9 @@ void DrawMappingBackground(QPainter& p, const RenderContext& ctx) {
     DrawWell(p, cell.rect.adjusted(-2, -2, 2, 2), 9);
   }
   DrawCaption(p, ctx, QRectF(512, 92, 244, 24), ctx.Tr("map.back_buttons"));
-  DrawLabel(p, ctx, QRectF(504, 125, 90, 45), ctx.Tr("map.shortcuts"), Qt::AlignRight | Qt::AlignVCenter, 2, 13);
-  DrawLabel(p, ctx, QRectF(504, 184, 90, 45), ctx.Tr("map.macros"), Qt::AlignRight | Qt::AlignVCenter, 2, 13);
+  // The same switches as on the main screen, under the same names.
+  DrawLabel(p, ctx, QRectF(504, 125, 90, 45), ctx.Tr("main.back_buttons"), Qt::AlignRight | Qt::AlignVCenter, 2, 13);
+  DrawLabel(p, ctx, QRectF(504, 184, 90, 45), ctx.Tr("main.back_macros"), Qt::AlignRight | Qt::AlignVCenter, 2, 13);
   DrawLabel(p, ctx, QRectF(690, 224, 76, 22), ctx.Tr("map.macro"), Qt::AlignCenter, 1, 12);
   for (const Cell& cell : kCells) {
     if (cell.rect.left() < 500) continue;

@@ -10,20 +10,46 @@ namespace {
 
 QString g_family = QStringLiteral("Liberation Sans");
 
-// Greedy word wrap of one paragraph; a word wider than the box alone stays on its own line.
+// A translation marks where a long word may be broken with a soft hyphen; it is never drawn.
+constexpr QChar kSoftHyphen(0x00AD);
+
+QString Visible(QString text) { return text.remove(kSoftHyphen); }
+
+// Greedy word wrap of one paragraph. A word that does not fit the rest of a line is broken at
+// its last soft hyphen that does (drawn as "-"); a word wider than the box alone stays on its own
+// line.
 QStringList WrapParagraph(const QString& paragraph, const QFontMetricsF& fm, double width) {
   QStringList lines;
   QString current;
-  for (const QString& word : paragraph.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-    const QString candidate = current.isEmpty() ? word : current + QLatin1Char(' ') + word;
-    if (current.isEmpty() || fm.horizontalAdvance(candidate) <= width) {
-      current = candidate;
-    } else {
-      lines << current;
-      current = word;
+  for (QString word : paragraph.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+    for (;;) {
+      const QString head = current.isEmpty() ? QString() : current + QLatin1Char(' ');
+      if (fm.horizontalAdvance(Visible(head + word)) <= width) {
+        current = head + word;
+        break;
+      }
+      int cut = -1;
+      for (int i = word.lastIndexOf(kSoftHyphen); i > 0; i = word.lastIndexOf(kSoftHyphen, i - 1)) {
+        if (fm.horizontalAdvance(Visible(head + word.left(i)) + QLatin1Char('-')) <= width) {
+          cut = i;
+          break;
+        }
+      }
+      if (cut > 0) {
+        lines << Visible(head + word.left(cut)) + QLatin1Char('-');
+        current.clear();
+        word = word.mid(cut + 1);
+        continue;
+      }
+      if (current.isEmpty()) {
+        current = word;
+        break;
+      }
+      lines << Visible(current);
+      current.clear();
     }
   }
-  if (!current.isEmpty()) lines << current;
+  if (!current.isEmpty()) lines << Visible(current);
   return lines;
 }
 
@@ -50,7 +76,10 @@ QFont TextFitter::MakeFont(int px, bool bold, double letter_spacing) {
 }
 
 TextFitter::Layout TextFitter::Fit(const QRectF& box, const QString& text, const TextStyle& style) {
-  const QStringList paragraphs = text.split(QLatin1Char('\n'));
+  QStringList paragraphs = text.split(QLatin1Char('\n'));
+  if (paragraphs.size() > 1 || style.max_lines == 1) {
+    for (QString& paragraph : paragraphs) paragraph = Visible(paragraph);
+  }
   for (int px = style.max_px; px >= style.floor_px; --px) {
     const QFontMetricsF fm(MakeFont(px, style.bold, style.letter_spacing));
     if (paragraphs.size() > 1 || style.max_lines == 1) {
