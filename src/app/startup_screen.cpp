@@ -46,13 +46,17 @@ InitializationInterface::InitializationInterface(CqorinDlg& main, Role role, std
     notice_->hide();
     RegisterControl(IDC_FIRMWARE_NOTICE, notice_);
 
-    device_notification_ = main_.presence().RegisterForDeviceChanges(
+    device_notification_ = main_.link().RegisterForDeviceChanges(
         DeviceChangeOrder::OtherScreen, [this](const DeviceChangeEvent& e) { OnDeviceChange(e); });
     main_.HideMainControls();
     LoadPictures();
 
     connect(&timer2_, &QTimer::timeout, this, &InitializationInterface::OnVisibilityTimer);
     connect(&timer3_, &QTimer::timeout, this, &InitializationInterface::OnVersionTimer);
+}
+
+void InitializationInterface::Begin()
+{
     main_.StartTimer(timer2_, kVisibilityTimerPeriod);
     main_.StartTimer(timer3_, kVersionReadPeriod);
     if (check_) check_->Start();
@@ -71,11 +75,12 @@ void InitializationInterface::LoadPictures()
     not_detected_ = LoadPicture(QString::fromLatin1(kNotDetectedPicture));
 }
 
-bool InitializationInterface::device_open() const { return main_.presence().device_open(); }
+bool InitializationInterface::device_open() const { return main_.link().device_open(); }
 
 void InitializationInterface::PaintScreen(QPainter& painter)
 {
-    if (!device_open()) not_detected_.draw(painter, rect());
+    // Until the link has looked for the pad, it is not known to be missing.
+    if (main_.link().status().known && !device_open()) not_detected_.draw(painter, rect());
 }
 
 void InitializationInterface::OnVisibilityTimer()
@@ -101,23 +106,59 @@ void InitializationInterface::OnVersionTimer()
         timer3_.stop();
         return;
     }
-    if (main_.presence().update_mode()) {
+    // One read at a time, and less often while the pad stays silent.
+    if (version_read_pending_ || !version_backoff_.Ready(RetryBackoff::Clock::now())) return;
+    if (main_.link().update_mode()) {
+        ReadUpdateModeVersion();  // keeps asking while the boot loader is there
+    } else if (controller_version_.isEmpty()) {
+        ReadStreamedVersion();
+    }
+}
+
+void InitializationInterface::ReadUpdateModeVersion()
+{
+    struct Answer {
+        QString version;
         bool read_ok = false;
-        const QString version = main_.protocol().QueryUpdateModeVersion(&read_ok);
-        if (read_ok) {
+    };
+    version_read_pending_ = true;
+    main_.link().Submit(
+        this,
+        [](CommandProtocol& protocol) {
+            Answer answer;
+            answer.version = protocol.QueryUpdateModeVersion(&answer.read_ok);
+            return answer;
+        },
+        [this](Answer answer) {
+            version_read_pending_ = false;
+            if (!answer.read_ok) return ReadFailed();
+            controller_version_ = answer.version;
+            controller_version_known_ = true;
+        });
+}
+
+void InitializationInterface::ReadStreamedVersion()
+{
+    version_read_pending_ = true;
+    main_.link().Submit(
+        this,
+        [](CommandProtocol& protocol) {
+            QString version;
+            (void)CommandSequences(protocol).ReadVersion(version, VersionReadMode::kAlways);
+            return version;
+        },
+        [this](QString version) {
+            version_read_pending_ = false;
+            if (version.isEmpty()) return ReadFailed();
+            // Stopped or restarted meanwhile (Enter, a removal): this read no longer counts.
+            if (!timer3_.isActive() || main_.state().startup_done) return;
             controller_version_ = version;
             controller_version_known_ = true;
-        }
-        return;  // keeps asking while the boot loader is there
-    }
-    if (!controller_version_.isEmpty()) return;
-    QString version;
-    (void)CommandSequences(main_.protocol()).ReadVersion(version, VersionReadMode::kAlways);
-    if (version.isEmpty()) return;
-    controller_version_ = version;
-    controller_version_known_ = true;
-    timer3_.stop();
+            timer3_.stop();
+        });
 }
+
+void InitializationInterface::ReadFailed() { version_backoff_.Failed(RetryBackoff::Clock::now()); }
 
 void InitializationInterface::OnCommand(int id)
 {
@@ -130,7 +171,7 @@ void InitializationInterface::OnCommand(int id)
 
 void InitializationInterface::Enter()
 {
-    const bool update_mode = main_.presence().update_mode();
+    const bool update_mode = main_.link().update_mode();
     if (!update_mode) main_.ShowMainControls();
     Control(IDC_ENTER)->hide();
     timer2_.stop();
@@ -164,13 +205,18 @@ void InitializationInterface::StopFirmwareCheck()
 
 void InitializationInterface::StreamOff()
 {
-    (void)CommandSequences(main_.protocol()).StreamOff();
+    // Sent even when the program ends right after; nobody waits for it.
+    JobOptions options;
+    options.at_close = AtClose::kRun;
+    main_.link().Submit(nullptr, [](CommandProtocol& protocol) { (void)CommandSequences(protocol).StreamOff(); },
+                        nullptr, options);
 }
 
 void InitializationInterface::OnDeviceChange(const DeviceChangeEvent& event)
 {
     const bool done = main_.state().startup_done;
-    if (done && main_.presence().update_mode()) return;
+    version_backoff_.Reset();
+    if (done && main_.link().update_mode()) return;
     if (event.change == DeviceChange::Arrival) {
         if (!device_open()) return;
         update();

@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include "controller/device_change_subscription.h"
+#include "controller/retry_backoff.h"
 #include "online/firmware_check.h"
 #include "ui/picture.h"
 #include "ui/skin_screen.h"
@@ -34,9 +35,12 @@ class InitializationInterface : public SkinScreen {
 public:
     enum class Role { Greeting, NotDetected };
 
-    // The greeting takes the firmware check and starts it; the other window has none.
+    // The greeting takes the firmware check; the other window has none. Shown before the pad is
+    // read; Begin, once the main screen has the image, starts the timers and the check.
     InitializationInterface(CqorinDlg& main, Role role, std::unique_ptr<FirmwareCheck> check);
     ~InitializationInterface() override;
+
+    void Begin();
 
     [[nodiscard]] Role role() const { return role_; }
     [[nodiscard]] const QString& controller_version() const { return controller_version_; }
@@ -59,6 +63,9 @@ private:
     void Quit();
     void StopFirmwareCheck();
     void StreamOff();
+    void ReadUpdateModeVersion();
+    void ReadStreamedVersion();
+    void ReadFailed();
     void OnDeviceChange(const DeviceChangeEvent& event);
     [[nodiscard]] bool device_open() const;
 
@@ -71,6 +78,8 @@ private:
     bool controller_version_known_ = false;
     QTimer timer2_;
     QTimer timer3_;
+    bool version_read_pending_ = false;
+    RetryBackoff version_backoff_{kVersionReadPeriod};
     DeviceChangeSubscription device_notification_;
 };
 

@@ -111,12 +111,26 @@ protected:
         options.timers_ticked_by_hand = timers_by_hand;
         dlg = std::make_unique<CqorinDlg>(bus, options);
         dlg->show();
+        Settle();
+    }
+
+    // The device link has run what was asked of it and its outcomes have arrived.
+    void Settle()
+    {
+        if (dlg) ASSERT_TRUE(dlg->link().WaitUntilIdle(std::chrono::seconds(10))) << "the device link never became idle";
     }
 
     void Plug(std::shared_ptr<SimulatedController> p)
     {
         pad = std::move(p);
         bus.AttachController(pad);
+        Settle();
+    }
+    // Changes the pad made itself (unplug, plug, new state) reach the screens.
+    void Deliver()
+    {
+        bus.DeliverPendingChanges();
+        Settle();
     }
 
     // The greeting after the pad answered: versions read (timer 1111's too unless told), Enter clicked.
@@ -124,15 +138,17 @@ protected:
     {
         if (main_version_read) dlg->OnVersionTimer();
         dlg->startup_window()->OnVersionTimer();
+        Settle();
         dlg->startup_window()->OnVisibilityTimer();
         ASSERT_TRUE(Visible(*dlg->startup_window(), IDC_ENTER));
         Click(*dlg->startup_window(), IDC_ENTER);
     }
 
-    static void Click(SkinScreen& screen, int id)
+    void Click(SkinScreen& screen, int id)
     {
         static_cast<QAbstractButton*>(screen.Control(id))->click();
         QCoreApplication::processEvents();
+        Settle();
     }
     void Click(int id) { Click(dlg->screen(), id); }
     static bool Visible(SkinScreen& screen, int id) { return screen.Control(id)->isVisibleTo(&screen); }
@@ -205,6 +221,7 @@ TEST_F(MainScreenTest, PluggingInAfterAStartWithoutPadRefreshesNamesAndOffersEnt
     auto& greeting = *dlg->startup_window();
     EXPECT_TRUE(greeting.version_timer_running());
     greeting.OnVersionTimer();
+    Settle();
     EXPECT_EQ(greeting.controller_version(), "1.52");
     EXPECT_FALSE(greeting.version_timer_running());
     greeting.OnVisibilityTimer();
@@ -245,8 +262,10 @@ TEST_F(MainScreenTest, EnterStopsTheStreamShowsTheMainControlsAndEndsTheGreeting
     Plug(Pad());
     Start();
     dlg->OnVersionTimer();
+    Settle();
     auto* greeting = dlg->startup_window();
     greeting->OnVersionTimer();
+    Settle();
     greeting->OnVisibilityTimer();
     (void)pad->TakeTrace();
     Click(*greeting, IDC_ENTER);
@@ -267,16 +286,18 @@ TEST_F(MainScreenTest, ReplugBeforeEnterReadsTheVersionAgain)
     Start();
     auto& greeting = *dlg->startup_window();
     greeting.OnVersionTimer();
+    Settle();
     ASSERT_EQ(greeting.controller_version(), "1.52");
     pad->Unplug();
-    bus.DeliverPendingChanges();
+    Deliver();
     EXPECT_FALSE(greeting.version_timer_running());
     pad->SetFirmwareVersion(1, 0x60);
     pad->Plug();
-    bus.DeliverPendingChanges();
+    Deliver();
     EXPECT_FALSE(greeting.controller_version_known());
     EXPECT_TRUE(greeting.version_timer_running());
     greeting.OnVersionTimer();
+    Settle();
     EXPECT_EQ(greeting.controller_version(), "1.60");
     EXPECT_TRUE(greeting.controller_version_known());
 }
@@ -289,10 +310,11 @@ TEST_F(MainScreenTest, StartInUpdateModeLeadsFromEnterToTheGeneralSettingsScreen
     QWidget* general = nullptr;
     Start();
     dlg->SetEditorFactory(kEditorGeneral, [&general](CqorinDlg&) { return general = new QWidget; });
-    EXPECT_TRUE(dlg->presence().update_mode());
+    EXPECT_TRUE(dlg->link().update_mode());
     EXPECT_EQ(Names(), kDefaultNames);
     auto& greeting = *dlg->startup_window();
     greeting.OnVersionTimer();
+    Settle();
     EXPECT_TRUE(greeting.controller_version_known());
     EXPECT_TRUE(greeting.version_timer_running());  // the boot loader is asked again and again
     greeting.OnVisibilityTimer();
@@ -313,6 +335,7 @@ TEST_F(MainScreenTest, EnterInUpdateModeWithoutAGeneralSettingsScreenShowsTheMai
     Start();
     auto& greeting = *dlg->startup_window();
     greeting.OnVersionTimer();
+    Settle();
     greeting.OnVisibilityTimer();
     ASSERT_TRUE(Visible(greeting, IDC_ENTER));
     Click(greeting, IDC_ENTER);
@@ -329,7 +352,7 @@ TEST_F(MainScreenTest, UnplugAfterStartUpShowsNotDetectedOverEverythingAndReplug
     ASSERT_EQ(VisibleMainControls(), kNormalSet);
 
     pad->Unplug();
-    bus.DeliverPendingChanges();
+    Deliver();
     auto& not_detected = *dlg->not_detected_window();
     EXPECT_TRUE(not_detected.isVisible());
     not_detected.OnVisibilityTimer();
@@ -345,7 +368,7 @@ TEST_F(MainScreenTest, UnplugAfterStartUpShowsNotDetectedOverEverythingAndReplug
         return s;
     }());
     pad->Plug();
-    bus.DeliverPendingChanges();
+    Deliver();
     EXPECT_FALSE(not_detected.isVisible());
     EXPECT_EQ(VisibleMainControls(), kNormalSet);
     EXPECT_EQ(Label(), "Rally");  // the image was read again
@@ -359,7 +382,7 @@ TEST_F(MainScreenTest, QuitFromTheNotDetectedWindowEndsTheProgram)
     Start();
     EnterMainScreen();
     pad->Unplug();
-    bus.DeliverPendingChanges();
+    Deliver();
     Click(*dlg->not_detected_window(), IDC_QUIT);
     EXPECT_FALSE(dlg->isVisible());
     EXPECT_EQ(dlg->result(), QDialog::Rejected);
@@ -384,13 +407,14 @@ TEST_P(ActivationTest, ShowsTheOutcomePictureWithOnlyOkThenReturns)
     EnterMainScreen(c.version_read);
     if (c.faults == nullptr) {
         pad->Unplug();
-        bus.DeliverPendingChanges();
+        Deliver();
     } else {
         auto parsed = SimFaults::Parse(c.faults);
         ASSERT_TRUE(parsed.faults) << parsed.error;
         pad->SetFaults(*parsed.faults);
     }
     dlg->OnCommand(IDC_ACTIVATE);  // the button itself, unless the pad is gone and it is covered
+    Settle();
     EXPECT_TRUE(dlg->state().activation_result_shown);
     EXPECT_EQ(VisibleMainControls(), std::vector<int>{IDC_ACTIVATION_OK});
     EXPECT_TRUE(Near(ScreenPixel(), c.success ? kSuccessColour : kFailureColour)) << ScreenPixel().name().toStdString();
@@ -438,8 +462,8 @@ TEST_F(MainScreenTest, QuitQuestionNoReturnsAndYesClosesTheSessionAndTheDevice)
     const auto sent = SentCommands(ParseTrace(pad->TakeTrace()));
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].code, SESSION_CLOSE);
-    EXPECT_FALSE(dlg->presence().device_open());
-    EXPECT_EQ(dlg->presence().game_controller_count(), 0);
+    EXPECT_FALSE(dlg->link().device_open());
+    EXPECT_EQ(dlg->link().game_controller_count(), 0);
     EXPECT_EQ(dlg->result(), QDialog::Accepted);
     EXPECT_FALSE(dlg->isVisible());
 }
@@ -587,6 +611,7 @@ TEST_F(MainScreenTest, VersionTimerStopsOnceTheVersionIsRead)
     EXPECT_TRUE(dlg->state().firmware_version.isEmpty());
     Plug(Pad());
     dlg->OnVersionTimer();
+    Settle();
     EXPECT_EQ(dlg->state().firmware_version, "1.52");
     EXPECT_FALSE(dlg->version_timer_running());
 }
@@ -618,11 +643,12 @@ TEST_F(MainScreenTest, FirmwareNoticeShowsOnlyForANewerServerVersionInTheUsersLa
         Start([&c] { return std::make_unique<KnownVersionCheck>(QString::fromLatin1(c.server_version)); }, 2);
         auto& greeting = *dlg->startup_window();
         greeting.OnVersionTimer();
+        Settle();
         greeting.OnVisibilityTimer();
         EXPECT_EQ(Visible(greeting, IDC_FIRMWARE_NOTICE), c.shown);
         EXPECT_EQ(greeting.firmware_notice_text(), QStringLiteral("Neue Firmware verfügbar!"));
         pad->Unplug();
-        bus.DeliverPendingChanges();
+        Deliver();
     }
 }
 
