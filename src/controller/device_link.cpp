@@ -207,7 +207,17 @@ void DeviceLink::Deliver(QPointer<QObject> receiver, bool has_receiver, PadStatu
 
 void DeviceLink::OnBusChange(DeviceChange change) {
     if (QThread::currentThread() != thread()) {
-        QMetaObject::invokeMethod(this, [this, change] { OnBusChange(change); }, Qt::QueuedConnection);
+        {
+            const std::lock_guard lock(mutex_);
+            ++posted_;  // counted like a delivery, so that WaitUntilIdle waits for it too
+        }
+        QMetaObject::invokeMethod(this, [this, change] {
+            {
+                const std::lock_guard lock(mutex_);
+                ++delivered_;
+            }
+            OnBusChange(change);
+        }, Qt::QueuedConnection);
         return;
     }
     if (closed_) return;

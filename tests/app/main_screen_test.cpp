@@ -1,6 +1,7 @@
 // The main screen and the start-up screen on the offscreen platform with the simulated bus: start
 // with and without a pad, plugging, update mode, activation outcomes, the quit flow, the back-button
 // switches, the swallowed keys and the version timer.
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "controller/trace_helpers.h"
 #include "sim/simulated_controller.h"
 #include "sim/simulated_device_bus.h"
+#include "ui/block_progress_bar.h"
 #include "ui/hover_button.h"
 #include "ui/my_static.h"
 #include "ui/ui_test_support.h"
@@ -386,6 +388,112 @@ TEST_F(MainScreenTest, QuitFromTheNotDetectedWindowEndsTheProgram)
     Click(*dlg->not_detected_window(), IDC_QUIT);
     EXPECT_FALSE(dlg->isVisible());
     EXPECT_EQ(dlg->result(), QDialog::Rejected);
+}
+
+TEST_F(MainScreenTest, PadWhoseGeneralBlockNamesNoSlotStartsOnSlotOne)
+{
+    SimulatorState state = SimulatorState::Factory();
+    state.blocks[0][0] = 7;  // active_slot 7
+    const std::string name = "Race";
+    std::copy(name.begin(), name.end(), state.blocks[0].begin() + kNamesOffset);
+    pad = SimulatedController::Create(state);
+    bus.AttachController(pad);
+    Start();
+    EXPECT_EQ(dlg->image().active_slot(), 0);
+    EXPECT_EQ(Label(), "Race");
+    EXPECT_TRUE(Active(IDC_SLOT_1));
+}
+
+TEST_F(MainScreenTest, GreetingPaintsBeforeThePadIsReadAndNamesFollowTheRead)
+{
+    auto slow = Pad({"Race"});
+    slow->SetFaults(*SimFaults::Parse("slow:2").faults);
+    Plug(slow);
+    MainScreenOptions options;
+    options.resource_folder = res_.path();
+    options.data_folder = data_.path();
+    options.arguments = {QStringLiteral("test")};
+    options.pause = [](std::chrono::milliseconds) {};
+    options.timers_ticked_by_hand = true;
+    dlg = std::make_unique<CqorinDlg>(bus, options);
+    dlg->show();
+    // The read takes a while on this pad; the window is there and painted meanwhile.
+    EXPECT_FALSE(dlg->image_read_done());
+    EXPECT_TRUE(Near(WindowPixel(), kStartupColour)) << WindowPixel().name().toStdString();
+    EXPECT_FALSE(dlg->startup_window()->visibility_timer_running());
+    Settle();
+    EXPECT_TRUE(dlg->image_read_done());
+    EXPECT_EQ(Label(), "Race");
+    EXPECT_TRUE(dlg->startup_window()->visibility_timer_running());
+    EXPECT_TRUE(dlg->version_timer_running());
+}
+
+TEST_F(MainScreenTest, ActivationKeepsTheWindowAliveAndHoldsBackInputUntilItEnds)
+{
+    Plug(Pad({"Race", "Drift"}));
+    Start();
+    EnterMainScreen();
+    pad->SetFaults(*SimFaults::Parse("slow:2").faults);
+    dlg->OnCommand(IDC_ACTIVATE);
+    ASSERT_TRUE(dlg->activation_running());
+    EXPECT_FALSE(dlg->Control(IDC_ACTIVATE)->isEnabled());
+    EXPECT_TRUE(dlg->activation_progress()->isVisible());
+    EXPECT_EQ(dlg->activation_progress()->done(), 0);
+    // A slot change or a switch would change the image being written: both wait it out.
+    static_cast<QAbstractButton*>(dlg->Control(IDC_SLOT_1 + 1))->click();
+    dlg->OnCommand(IDC_SLOT_1 + 1);
+    dlg->OnCommand(IDC_SHORTCUTS_OFF);
+    dlg->OnCommand(IDC_ACTIVATE);
+    EXPECT_EQ(dlg->image().active_slot(), 0);
+    EXPECT_EQ(dlg->state().shortcuts_on[0], 1);
+    Settle();
+    EXPECT_FALSE(dlg->activation_running());
+    EXPECT_EQ(dlg->activation_progress()->done(), kBlockCount);
+    EXPECT_FALSE(dlg->activation_progress()->isVisible());
+    EXPECT_EQ(VisibleMainControls(), std::vector<int>{IDC_ACTIVATION_OK});
+    EXPECT_TRUE(Near(ScreenPixel(), kSuccessColour)) << ScreenPixel().name().toStdString();
+    const auto sent = SentCommands(ParseTrace(pad->TakeTrace()));
+    EXPECT_EQ(std::count_if(sent.begin(), sent.end(), [](const auto& s) { return s.code == COMMIT_BLOCK; }), 5);
+    Click(IDC_ACTIVATION_OK);
+    EXPECT_TRUE(dlg->Control(IDC_ACTIVATE)->isEnabled());
+    EXPECT_EQ(VisibleMainControls(), kNormalSet);
+}
+
+// The greeting goes with Enter while its version read is still on the wire: the read ends on the
+// link, and its outcome finds no greeting to deliver to (under ASan a late delivery would show).
+TEST_F(MainScreenTest, ScreenClosedWhileItsReadRunsGetsNoLateDelivery)
+{
+    Plug(Pad());
+    Start();
+    dlg->OnVersionTimer();
+    Settle();
+    QPointer<InitializationInterface> greeting = dlg->startup_window();
+    greeting->OnVisibilityTimer();
+    pad->SetFaults(*SimFaults::Parse("slow:20").faults);
+    greeting->OnVersionTimer();  // submitted; takes a while
+    static_cast<QAbstractButton*>(greeting->Control(IDC_ENTER))->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(greeting);
+    Settle();
+    EXPECT_TRUE(dlg->state().startup_done);
+    EXPECT_EQ(VisibleMainControls(), kNormalSet);
+}
+
+TEST_F(MainScreenTest, MainScreenDestroyedWhileAnActivationRunsEndsCleanly)
+{
+    Plug(Pad());
+    Start();
+    EnterMainScreen();
+    pad->SetFaults(*SimFaults::Parse("slow:5").faults);
+    (void)pad->TakeTrace();
+    dlg->OnCommand(IDC_ACTIVATE);
+    ASSERT_TRUE(dlg->activation_running());
+    const auto started = std::chrono::steady_clock::now();
+    dlg.reset();  // stops the write within one exchange and joins the link
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+    QCoreApplication::processEvents();
+    const auto sent = SentCommands(ParseTrace(pad->TakeTrace()));
+    EXPECT_LT(std::count_if(sent.begin(), sent.end(), [](const auto& s) { return s.code == COMMIT_BLOCK; }), 5);
 }
 
 struct ActivationCase {
