@@ -1,13 +1,30 @@
 #include "controller/device_link.h"
 
 #include <QCoreApplication>
-#include <QMetaObject>
+#include <QEvent>
 #include <QThread>
 
 namespace halvex {
 namespace {
 // Longest wait of one pump read: a job submitted meanwhile starts at most this late.
 constexpr std::chrono::milliseconds kPumpReadBound{20};
+
+// What the link thread hands to the home thread. A posted event rather than a queued functor: the
+// event is deleted by the thread that handles it, so the outcome handler it carries (and all it
+// captured) is destroyed on the thread it belongs to.
+class HomeCall final : public QEvent {
+public:
+    explicit HomeCall(std::function<void()> fn) : QEvent(Type()), fn_(std::move(fn)) {}
+    static QEvent::Type Type() {
+        static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+        return type;
+    }
+    void Run() { if (fn_) fn_(); }
+
+private:
+    std::function<void()> fn_;
+};
+
 }  // namespace
 
 void LinkSession::Post(std::function<void()> fn) {
@@ -115,7 +132,7 @@ bool DeviceLink::WaitUntilIdle(std::chrono::milliseconds timeout) {
             if (!idle_.wait_until(lock, deadline, [&] { return queue_.empty() && !running_; })) return false;
             if (delivered_ == posted_) return true;
         }
-        QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+        QCoreApplication::sendPostedEvents(this, HomeCall::Type());
         if (std::chrono::steady_clock::now() > deadline) return false;
     }
 }
@@ -189,35 +206,35 @@ PadStatus DeviceLink::StatusOnLink() const {
     return status;
 }
 
-void DeviceLink::Deliver(QPointer<QObject> receiver, bool has_receiver, PadStatus status, std::function<void()> fn) {
+void DeviceLink::PostHome(std::function<void()> fn) {
     {
         const std::lock_guard lock(mutex_);
         ++posted_;
     }
-    QMetaObject::invokeMethod(this, [this, receiver, has_receiver, status, fn = std::move(fn)] {
-        {
-            const std::lock_guard lock(mutex_);
-            ++delivered_;
-        }
+    QCoreApplication::postEvent(this, new HomeCall(std::move(fn)));
+}
+
+bool DeviceLink::event(QEvent* event) {
+    if (event->type() != HomeCall::Type()) return QObject::event(event);
+    {
+        const std::lock_guard lock(mutex_);
+        ++delivered_;
+    }
+    static_cast<HomeCall*>(event)->Run();
+    return true;
+}
+
+void DeviceLink::Deliver(QPointer<QObject> receiver, bool has_receiver, PadStatus status, std::function<void()> fn) {
+    PostHome([this, receiver = std::move(receiver), has_receiver, status, fn = std::move(fn)] {
         if (closed_) return;
         status_ = status;
         if (has_receiver && receiver && fn) fn();
-    }, Qt::QueuedConnection);
+    });
 }
 
 void DeviceLink::OnBusChange(DeviceChange change) {
     if (QThread::currentThread() != thread()) {
-        {
-            const std::lock_guard lock(mutex_);
-            ++posted_;  // counted like a delivery, so that WaitUntilIdle waits for it too
-        }
-        QMetaObject::invokeMethod(this, [this, change] {
-            {
-                const std::lock_guard lock(mutex_);
-                ++delivered_;
-            }
-            OnBusChange(change);
-        }, Qt::QueuedConnection);
+        PostHome([this, change] { OnBusChange(change); });
         return;
     }
     if (closed_) return;

@@ -156,6 +156,9 @@ public:
     // delivered. False when the link was still busy at the time-out.
     [[nodiscard]] bool WaitUntilIdle(std::chrono::milliseconds timeout);
 
+protected:
+    bool event(QEvent* event) override;
+
 private:
     friend class LinkSession;
     struct Job {
@@ -176,6 +179,8 @@ private:
     // From the link thread: fn runs on this thread after the status is taken over, if wanted.
     void Deliver(QPointer<QObject> receiver, bool has_receiver, PadStatus status, std::function<void()> fn);
     void AssertHomeThread() const;
+    // Hands fn to this thread as a posted event; the event, and whatever fn holds, is deleted here.
+    void PostHome(std::function<void()> fn);
 
     DeviceBus& bus_;
     // Link-thread state.
