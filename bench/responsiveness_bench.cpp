@@ -144,8 +144,9 @@ void StartStall(const char* name, const char* faults, bool reaches_main)
     StallMeter::RunFor(500ms);
     run.meter.Stop();
     after_paint.Stop();
-    std::printf("%-34s largest stall %6.1f ms (%6.1f ms after the first paint)", name, Ms(run.meter.largest_gap()),
-                painted ? Ms(after_paint.largest_gap()) : -1.0);
+    std::printf("%-34s largest stall %5.1f ms, own %5.1f ms; after the first paint %5.1f ms, own %5.1f ms", name,
+                Ms(run.meter.largest_gap()), Ms(run.meter.largest_own_gap()),
+                painted ? Ms(after_paint.largest_gap()) : -1.0, painted ? Ms(after_paint.largest_own_gap()) : -1.0);
     if (enter >= 0) std::printf(", Enter took effect after %.1f ms", enter);
     std::printf("\n");
 }
@@ -163,11 +164,46 @@ ActivationOutcome SynchronousActivation(const QString& firmware, double& ms)
     return outcome;
 }
 
+// The whole halvexctl process (start, JSON, open, version read, activation) on the same pad.
+void HalvexctlActivation(int runs, double linked_ms)
+{
+    QTemporaryDir dir;
+    const QString image = dir.filePath(QStringLiteral("image.json"));
+    QProcess read;
+    read.setStandardOutputFile(image);
+    read.start(QStringLiteral(HALVEX_CTL_PROGRAM), {QStringLiteral("--simulate"), QStringLiteral("read")});
+    if (!read.waitForFinished(30000) || read.exitCode() != 0) {
+        std::printf("halvexctl read failed\n");
+        return;
+    }
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        QProcess activate;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HALVEX_SIM_FAULTS"), QStringLiteral("slow:1"));
+        activate.setProcessEnvironment(env);
+        const auto started = Clock::now();
+        activate.start(QStringLiteral(HALVEX_CTL_PROGRAM),
+                       {QStringLiteral("--simulate"), QStringLiteral("activate"), image, QStringLiteral("--firmware-version"),
+                        QStringLiteral("1.52")});
+        if (!activate.waitForFinished(30000) || activate.exitCode() != 0) {
+            std::printf("halvexctl activate failed\n");
+            return;
+        }
+        times.push_back(Ms(Clock::now() - started));
+    }
+    const double h = Median(times);
+    std::printf("  halvexctl activate on slow:1 as a whole process (median of %d): %.1f ms; the window's click-to-result "
+                "is %.3f x of it\n", runs, h, h > 0 ? linked_ms / h : 0.0);
+}
+
 void Activation(int runs)
 {
+    std::vector<double> windowed;
     std::vector<double> linked;
     std::vector<double> direct;
     std::vector<double> stalls;
+    std::vector<double> own_stalls;
     for (int i = 0; i < runs; ++i) {
         Run run("slow:1");
         run.Start();
@@ -182,20 +218,42 @@ void Activation(int runs)
         const auto started = Clock::now();
         run.dlg->OnCommand(IDC_ACTIVATE);
         if (!StallMeter::RunUntil([&] { return run.Visible(run.dlg->screen(), IDC_ACTIVATION_OK); }, kWait)) return;
-        linked.push_back(Ms(Clock::now() - started));
+        windowed.push_back(Ms(Clock::now() - started));
         run.meter.Stop();
+
+        // The same write through the link alone: submitted here, outcome delivered here.
+        bool done = false;
+        const ControllerImage image = run.dlg->image();
+        const QString firmware = run.dlg->state().firmware_version;
+        const auto submitted = Clock::now();
+        Clock::time_point delivered;
+        run.dlg->link().Submit(
+            run.dlg.get(),
+            [image, firmware](CommandProtocol& protocol) { return ActivateProfiles(protocol, image, {}, firmware); },
+            [&](ActivationOutcome) {
+                delivered = Clock::now();
+                done = true;
+            });
+        if (!StallMeter::RunUntil([&] { return done; }, kWait)) return;
+        linked.push_back(Ms(delivered - submitted));
         stalls.push_back(Ms(run.meter.largest_gap()));
+        own_stalls.push_back(Ms(run.meter.largest_own_gap()));
 
         double ms = 0;
         const auto outcome = SynchronousActivation(run.dlg->state().firmware_version, ms);
         if (!outcome.success) std::printf("activation: the synchronous run failed\n");
         direct.push_back(ms);
     }
+    const double w = Median(windowed);
     const double l = Median(linked);
     const double d = Median(direct);
-    std::printf("activation on slow:1 (median of %d): through the link and the window %.1f ms, synchronous as in "
-                "halvexctl %.1f ms, ratio %.3f (bound 1.05); largest stall %.1f ms (worst %.1f ms)\n",
-                runs, l, d, d > 0 ? l / d : 0.0, Median(stalls), *std::max_element(stalls.begin(), stalls.end()));
+    std::printf("activation on slow:1 (median of %d): submitted to the link until its outcome is delivered %.1f ms, "
+                "synchronous as halvexctl runs it %.1f ms, ratio %.3f (bound 1.05)\n", runs, l, d, d > 0 ? l / d : 0.0);
+    std::printf("  from the click until the result picture is up %.1f ms (decoding and painting the result included); "
+                "largest stall %.1f ms (worst %.1f ms), own %.1f ms (worst %.1f ms)\n", w, Median(stalls),
+                *std::max_element(stalls.begin(), stalls.end()), Median(own_stalls),
+                *std::max_element(own_stalls.begin(), own_stalls.end()));
+    HalvexctlActivation(runs, w);
 }
 
 }  // namespace
@@ -213,6 +271,6 @@ int main(int argc, char** argv)
     StartStall("start, no stream (no-reply:7d)", "no-reply:7d", true);
     StartStall("start, pad slow (slow:5)", "slow:5", true);
     StartStall("start, pad gone mid read (unplug)", "unplug-after:200", false);
-    Activation(std::max(3, runs / 2));
+    Activation(runs);
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "app/main_screen.h"
 
+#include <iterator>
+
 #include <QDesktopServices>
 #include <QEvent>
 #include <QGuiApplication>
@@ -123,7 +125,9 @@ CqorinDlg::CqorinDlg(DeviceBus& bus, MainScreenOptions options, QWidget* parent)
     screen_ = new SkinScreen(ScreenContext{WithTrailingSlash(options_.resource_folder), localisation}, this);
     screen_->installEventFilter(this);
     CreateControls();
-    ShowNormalBackground();
+    // The greeting covers this screen at first: its pictures are decoded after the first paint.
+    // Queued: whoever waits for the first paint hears of it before this work starts.
+    connect(this, &CqorinDlg::firstPainted, this, [this] { LoadMainPictures(true); }, Qt::QueuedConnection);
 
     // The greeting paints at once; the pad is opened and read on the link meanwhile, and what
     // depends on that read (names, slot, switches, the greeting's timers and firmware check, the
@@ -193,14 +197,13 @@ void CqorinDlg::CreateControls()
 {
     const int language = screen_->context().localisation.language;
     for (const ControlEntry& entry : kButtons) {
-        (void)screen_->AddButton(entry.id, QString::fromLatin1(entry.picture), entry.rect, AccessibleNameOf(entry, language));
+        (void)screen_->AddButton(entry.id, QString(), entry.rect, AccessibleNameOf(entry, language));
     }
     connect(screen_, &SkinScreen::command, this, &CqorinDlg::OnCommand);
 
     name_label_ = new CMyStatic(screen_);
     name_label_->setGeometry(kProfileNameRect);
     name_label_->SetControlId(kProfileNameCaptionId);
-    name_label_->SetPicture(screen_->LoadPicture(QString::fromLatin1(kProfileNamePicture)), true);
     name_label_->setAlignment(Qt::AlignCenter);
     name_label_->setAccessibleName(tr("Profile name"));
     name_label_->installEventFilter(this);
@@ -209,6 +212,27 @@ void CqorinDlg::CreateControls()
     activation_progress_->setGeometry(kActivationProgressRect);
     activation_progress_->hide();
     SetOverlayControlsVisible(false, false);
+}
+
+void CqorinDlg::LoadMainPictures(bool step)
+{
+    constexpr std::size_t kButtonCount = std::size(kButtons);
+    constexpr std::size_t kAll = kButtonCount + 2;
+    // One picture per turn of the event loop, so that decoding them never holds the loop long.
+    while (main_pictures_loaded_ < kAll) {
+        const std::size_t next = main_pictures_loaded_++;
+        if (next < kButtonCount) {
+            Button(kButtons[next].id)->SetPicture(screen_->LoadPicture(QString::fromLatin1(kButtons[next].picture)));
+        } else if (next == kButtonCount) {
+            name_label_->SetPicture(screen_->LoadPicture(QString::fromLatin1(kProfileNamePicture)), true);
+        } else if (!state().activation_result_shown && !state().quit_confirm_shown) {
+            ShowNormalBackground();
+        }
+        if (step) {
+            if (main_pictures_loaded_ < kAll) QTimer::singleShot(0, this, [this] { LoadMainPictures(true); });
+            return;
+        }
+    }
 }
 
 CHoverButton* CqorinDlg::Button(int id) const
@@ -234,6 +258,7 @@ void CqorinDlg::HideMainControls()
 
 void CqorinDlg::ShowMainControls()
 {
+    LoadMainPictures();  // at the latest when they are to be seen
     if (state().activation_result_shown) {
         Button(IDC_ACTIVATION_OK)->show();
     } else if (state().quit_confirm_shown) {

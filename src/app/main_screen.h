@@ -150,6 +150,8 @@ protected:
 private:
     void PlaceWindow();
     void CreateControls();
+    // All pictures not decoded yet, or (step) the next one, then the rest a turn of the loop later.
+    void LoadMainPictures(bool step = false);
     void OnLinkStarted(LinkStartOutcome outcome);
     void TakeImageRead(const ControllerImage& read);
     void OnActivationDone(const ActivationOutcome& outcome);
@@ -191,6 +193,7 @@ private:
     bool activation_running_ = false;
     BlockProgressBar* activation_progress_ = nullptr;
     bool painted_ = false;
+    std::size_t main_pictures_loaded_ = 0;  // of kButtons, then the name label and the background
 };
 
 }  // namespace halvex

@@ -1,6 +1,7 @@
 #include "app/startup_screen.h"
 
 #include <QPainter>
+#include <QTimer>
 
 #include "l10n/localized_texts.h"
 #include "app/main_screen.h"
@@ -19,6 +20,8 @@ constexpr QRect kQuitRect{612, 420, 125, 36};
 constexpr QRect kNoticeRect{240, 618, 800, 40};
 constexpr int kNoticePixelSize = 22;
 constexpr char kNoticeTemplateText[] = "New firmware available!";
+// How soon a paint that found the not-detected picture still decoding looks again.
+constexpr std::chrono::milliseconds kPictureRecheck{5};
 
 }  // namespace
 
@@ -72,7 +75,13 @@ void InitializationInterface::LoadPictures()
     static_cast<CHoverButton*>(Control(IDC_ENTER))->SetPicture(LoadPicture(QString::fromLatin1(kEnterPicture)));
     SetBackground(QString::fromLatin1(kStartupBackground));
     static_cast<CHoverButton*>(Control(IDC_QUIT))->SetPicture(LoadPicture(QString::fromLatin1(kStartupQuitPicture)));
-    not_detected_ = LoadPicture(QString::fromLatin1(kNotDetectedPicture));
+    not_detected_.release();
+    not_detected_decode_ = std::async(std::launch::async, [path = PicturePath(QString::fromLatin1(kNotDetectedPicture))] {
+        Picture picture;
+        picture.load(path);
+        picture.prepare();
+        return picture;
+    });
 }
 
 bool InitializationInterface::device_open() const { return main_.link().device_open(); }
@@ -80,7 +89,15 @@ bool InitializationInterface::device_open() const { return main_.link().device_o
 void InitializationInterface::PaintScreen(QPainter& painter)
 {
     // Until the link has looked for the pad, it is not known to be missing.
-    if (main_.link().status().known && !device_open()) not_detected_.draw(painter, rect());
+    if (!main_.link().status().known || device_open()) return;
+    if (not_detected_decode_.valid()) {
+        if (not_detected_decode_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+            QTimer::singleShot(kPictureRecheck, this, qOverload<>(&QWidget::update));
+            return;
+        }
+        not_detected_ = not_detected_decode_.get();
+    }
+    not_detected_.draw(painter, rect());
 }
 
 void InitializationInterface::OnVisibilityTimer()

@@ -5,6 +5,7 @@
 // whenever the pad is unplugged after start-up.
 
 #include <chrono>
+#include <future>
 #include <memory>
 
 #include <QLabel>
@@ -73,7 +74,10 @@ private:
     Role role_;
     std::unique_ptr<FirmwareCheck> check_;
     QLabel* notice_ = nullptr;
+    // A full-window picture with alpha takes longer to decode than a frame may: it is decoded on a
+    // thread of its own and drawn once it is there.
     Picture not_detected_;
+    std::future<Picture> not_detected_decode_;
     QString controller_version_;
     bool controller_version_known_ = false;
     QTimer timer2_;

@@ -1,11 +1,25 @@
 #include "ui/stall_meter.h"
 
+#include <cstdio>
+
 #include <QCoreApplication>
 #include <QEventLoop>
 
 namespace halvex {
 namespace {
 constexpr std::chrono::milliseconds kTick{1};
+
+// Nanoseconds this thread has spent ready to run but waiting for a CPU; -1 when unknown.
+long long RunQueueWaitNs()
+{
+    std::FILE* file = std::fopen("/proc/thread-self/schedstat", "r");
+    if (file == nullptr) return -1;
+    unsigned long long running = 0;
+    unsigned long long waiting = 0;
+    const int got = std::fscanf(file, "%llu %llu", &running, &waiting);
+    std::fclose(file);
+    return got == 2 ? static_cast<long long>(waiting) : -1;
+}
 }  // namespace
 
 StallMeter::StallMeter(QObject* parent) : QObject(parent)
@@ -17,7 +31,9 @@ StallMeter::StallMeter(QObject* parent) : QObject(parent)
 void StallMeter::Start()
 {
     largest_ = std::chrono::microseconds{0};
+    largest_own_ = std::chrono::microseconds{0};
     ticks_ = 0;
+    last_wait_ns_ = RunQueueWaitNs();
     clock_.start();
     last_ns_ = 0;
     timer_.start(kTick);
@@ -35,6 +51,13 @@ void StallMeter::Tick()
     const qint64 now = clock_.nsecsElapsed();
     const auto gap = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::nanoseconds(now - last_ns_));
     if (gap > largest_) largest_ = gap;
+    const long long wait_ns = RunQueueWaitNs();
+    auto own = gap;
+    if (wait_ns >= 0 && last_wait_ns_ >= 0) {
+        own -= std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::nanoseconds(wait_ns - last_wait_ns_));
+    }
+    if (own > largest_own_) largest_own_ = own;
+    last_wait_ns_ = wait_ns;
     last_ns_ = now;
     ++ticks_;
 }
