@@ -17,6 +17,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -222,7 +223,9 @@ void Activation(int runs)
         run.meter.Stop();
 
         // The same write through the link alone: submitted here, outcome delivered here.
-        bool done = false;
+        // The loop sleeps until the outcome arrives, as the tool's does: no polling competes with
+        // the link for a CPU.
+        QEventLoop wait;
         const ControllerImage image = run.dlg->image();
         const QString firmware = run.dlg->state().firmware_version;
         const auto submitted = Clock::now();
@@ -232,9 +235,9 @@ void Activation(int runs)
             [image, firmware](CommandProtocol& protocol) { return ActivateProfiles(protocol, image, {}, firmware); },
             [&](ActivationOutcome) {
                 delivered = Clock::now();
-                done = true;
+                wait.quit();
             });
-        if (!StallMeter::RunUntil([&] { return done; }, kWait)) return;
+        wait.exec();
         linked.push_back(Ms(delivered - submitted));
         stalls.push_back(Ms(run.meter.largest_gap()));
         own_stalls.push_back(Ms(run.meter.largest_own_gap()));
