@@ -17,6 +17,7 @@
 #include "app/resource_folder.h"
 #include "app/run_options.h"
 #include "controller/hid_device_bus.h"
+#include "files/file_descriptor.h"
 #include "sim/simulated_controller.h"
 #include "sim/simulated_device_bus.h"
 #include "sim/virtual_pad_window.h"
@@ -76,7 +77,7 @@ int main(int argc, char** argv)
     std::unique_ptr<DeviceBus> bus;
     std::shared_ptr<SimulatedController> pad;
     if (run.simulate) {
-        const auto setup = SimulatedController::FromEnvironment(run.state_path);
+        const auto setup = SimulatedController::FromEnvironment(files::PathOf(run.state_path));
         if (!setup.controller) {
             std::fprintf(stderr, "halvex: %s\n", setup.error.c_str());
             return kUsageExit;

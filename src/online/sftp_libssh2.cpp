@@ -1,8 +1,5 @@
 #include "online/sftp_libssh2.h"
 
-#include <QFile>
-#include <QSaveFile>
-
 #include <netdb.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -15,6 +12,7 @@
 #include <memory>
 #include <type_traits>
 
+#include "files/atomic_file.h"
 #include "online/ssh_handles.h"
 
 namespace halvex::online {
@@ -373,23 +371,22 @@ int SFTP_Libssh2::DownloadToFile(const ServerSettings& server, const std::string
     Transfer transfer(server, cancel, kFileGoodbye);
     if (const int rc = transfer.Open(remote_path); rc != kSftpOk) return rc;
 
-    // Written under a temporary name beside the target; discarded unless committed.
-    QSaveFile out(QFile::decodeName(local_path.native().c_str()));
-    if (!out.open(QIODevice::WriteOnly)) {
-        return Fail(kSftpLocalFileFailed, Where::kLocalFile, "] 新建本地文件失败 " + local_path.string());
+    // Written under a temporary name beside the target; discarded unless committed. Only a
+    // regular file is replaced.
+    files::AtomicFile out(local_path);
+    if (!out.Open()) {
+        return Fail(kSftpLocalFileFailed, Where::kLocalFile, "] 新建本地文件失败 " + local_path.string() + " " + out.error());
     }
     std::array<char, kChunkSize> chunk{};
     for (;;) {
         const ssize_t n = transfer.Read(chunk);
         if (n == 0) break;
         if (n < 0) return transfer.ReadFailure(n);
-        if (out.write(chunk.data(), n) != n) {
-            return Fail(kSftpLocalFileFailed, Where::kLocalFile, "] local write failed " + local_path.string());
+        if (!out.Write(std::span(chunk).first(static_cast<std::size_t>(n)))) {
+            return Fail(kSftpLocalFileFailed, Where::kLocalFile, "] local write failed " + out.error());
         }
     }
-    if (!out.commit()) {
-        return Fail(kSftpLocalFileFailed, Where::kLocalFile, "] local commit failed " + local_path.string());
-    }
+    if (!out.Commit()) return Fail(kSftpLocalFileFailed, Where::kLocalFile, "] local commit failed " + out.error());
     return kSftpOk;
 }
 

@@ -4,6 +4,8 @@
 // never left half-written; a load decodes in memory and never writes the file. Failures come back
 // as values with a message; a refused load changes nothing in the image.
 
+#include <filesystem>
+
 #include <QString>
 
 #include "profile/controller_image.h"
@@ -60,9 +62,13 @@ inline constexpr SaveRules kTriggerOrMacroSave{true, false};
 // The profile name a file stands for: its file name without ".zlvs".
 [[nodiscard]] QString ProfileNameOfFile(const QString& path);
 
-// Reads and decodes a file without writing it; content is set only on success.
+// Reads and decodes a file without writing it; content is set only on success. Only a regular
+// file is read.
+[[nodiscard]] ProfileFileResult ReadProfileFile(const std::filesystem::path& path, ProfileFileContent& content);
 [[nodiscard]] ProfileFileResult ReadProfileFile(const QString& path, ProfileFileContent& content);
-// Scrambles content and replaces the file atomically; a failure leaves any old file as it was.
+// Scrambles content and replaces the file atomically; a failure leaves any old file as it was and
+// no temporary file behind. Only a regular file is replaced (see files::AtomicFile).
+[[nodiscard]] ProfileFileResult WriteProfileFile(const std::filesystem::path& path, const ProfileFileContent& content);
 [[nodiscard]] ProfileFileResult WriteProfileFile(const QString& path, const ProfileFileContent& content);
 
 // Writes the active slot's record and stick_sensitivity to path, under the given rules.

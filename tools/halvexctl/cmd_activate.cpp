@@ -100,7 +100,7 @@ int RunActivate(const GlobalOptions& options, std::span<const std::string> args)
     }
     const auto outcome = halvex::ActivateProfiles(pad->protocol(), pad->image(), parsed.switches, firmware);
     PrintOutcome(outcome, firmware);
-    return outcome.success ? kExitOk : Fail("activation failed");
+    return pad->Conclude(outcome.success ? kExitOk : Fail("activation failed"));
 }
 
 }  // namespace halvexctl

@@ -52,8 +52,8 @@ int RunRead(const GlobalOptions& options, std::span<const std::string> args) {
         }
     }
     const QByteArray text = halvex::JsonText(halvex::ImageToJson(image));
-    std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), stdout);
-    return kExitOk;
+    if (!WriteStdout(text.toStdString())) return Fail("cannot write the image to standard output");
+    return link.pad->Conclude(kExitOk);
 }
 
 int RunVersion(const GlobalOptions& options, std::span<const std::string> args) {
@@ -74,8 +74,8 @@ int RunVersion(const GlobalOptions& options, std::span<const std::string> args) 
     } else if (!sequences.ReadVersion(version)) {
         return Fail("the controller reported no firmware version");
     }
-    std::printf("%s\n", version.toStdString().c_str());
-    return kExitOk;
+    if (!WriteStdout(version.toStdString() + "\n")) return Fail("cannot write to standard output");
+    return link.pad->Conclude(kExitOk);
 }
 
 }  // namespace halvexctl

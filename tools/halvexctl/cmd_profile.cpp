@@ -41,8 +41,7 @@ int RunProfileDecode(const GlobalOptions&, std::span<const std::string> args) {
     const auto result = halvex::ReadProfileFile(QString::fromStdString(args[0]), content);
     if (!result.ok()) return Fail(Text(result.message));
     const QByteArray json = halvex::JsonText(halvex::ProfileFileToJson(content));
-    std::fwrite(json.constData(), 1, static_cast<std::size_t>(json.size()), stdout);
-    return std::fflush(stdout) == 0 ? kExitOk : Fail("cannot write to standard output");
+    return WriteStdout(json.toStdString()) ? kExitOk : Fail("cannot write to standard output");
 }
 
 int RunProfileEncode(const GlobalOptions&, std::span<const std::string> args) {

@@ -58,6 +58,11 @@ int Fail(std::string_view message, int code) {
     return code;
 }
 
+bool WriteStdout(std::string_view bytes) {
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size();
+    return std::fflush(stdout) == 0 && written && !std::ferror(stdout);
+}
+
 }  // namespace halvexctl
 
 int main(int argc, char** argv) {
@@ -77,8 +82,9 @@ int main(int argc, char** argv) {
             options.simulate_state = arg.substr(std::string("--simulate=").size());
         } else if (arg == "--update-mode") {
             options.simulate_update_mode = true;
-        } else if (arg == "--record" && i + 1 < argc) {
-            options.record_file = argv[++i];
+        } else if (arg == "--record") {
+            if (i + 1 >= argc || argv[i + 1][0] == '\0') return Fail("--record takes a file name", kExitUsage);
+            options.record_file = std::filesystem::path(argv[++i]);
         } else if (arg.rfind("--", 0) == 0) {
             return Fail("unknown option " + arg + " (see --help)", kExitUsage);
         } else {
