@@ -92,6 +92,7 @@ TEST_F(HalvexctlActivateTest, RecordWritesTheExchangeInTheTraceFormat) {
 }
 
 TEST_F(HalvexctlActivateTest, BadArgumentsAreUsageErrors) {
+    EXPECT_EQ(Shell(kTool + " --simulate --record '' version 2>/dev/null"), 2);
     EXPECT_EQ(Shell(kTool + " --simulate activate 2>/dev/null"), 2);
     EXPECT_EQ(Shell(kTool + " --simulate activate x.json --lighting maybe 2>/dev/null"), 2);
     EXPECT_EQ(Shell(kTool + " --simulate activate /nonexistent.json 2>/dev/null"), 1);

@@ -154,6 +154,29 @@ TEST_F(FullDisk, BackupWrittenToAFullDiskFails) {
     EXPECT_TRUE(process.readAllStandardError().contains("standard output"));
 }
 
+TEST_F(FullDisk, TraceThatRunsOutOfSpaceFailsTheRun) {
+    Fill(8 * 1024);  // far less than the trace of a whole image read
+    const QString trace = Q(disk_ / "trace");
+    struct Case {
+        const char* name;
+        QStringList args;
+        QStringList env;
+        const char* message_part;
+    };
+    const Case cases[] = {
+        {"--record", {"--simulate", "--record", trace, "read"}, {}, "recorded exchange is incomplete"},
+        {"HALVEX_SIM_TRACE", {"--simulate", "read"}, {"HALVEX_SIM_TRACE=" + trace}, "HALVEX_SIM_TRACE is incomplete"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ProgramRun run = Halvexctl(c.args, c.env);
+        EXPECT_EQ(run.exit_code, 1);
+        EXPECT_TRUE(run.err.contains(c.message_part)) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains("No space left")) << run.err.toStdString();
+        fs::remove(disk_ / "trace");
+    }
+}
+
 TEST_F(FullDisk, FetchFailsWithTheLocalFileResultAndKeepsTheOldFile) {
     auto& server = test::DevSftpServer::Shared();
     ASSERT_TRUE(server.running()) << server.problem();
