@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "config/build_constants.h"
+#include "files/atomic_file.h"
 #include "sim/simulated_device_handle.h"
 
 namespace halvex {
@@ -26,6 +27,8 @@ SimulatedController::Setup SimulatedController::FromEnvironment(const std::files
     if (!state_path.empty()) {
         auto loaded = SimulatorState::Load(state_path);
         if (!loaded.state) return {nullptr, loaded.error};
+        // A state that could never be saved is refused before the pad does anything.
+        if (std::string error = files::CheckWritableTarget(state_path); !error.empty()) return {nullptr, error};
         state = *loaded.state;
     }
     auto pad = Create(state);
