@@ -14,6 +14,12 @@ struct ImageReadResult {
     bool session_opened = false;   // false: nothing was read, the image is unchanged
     bool last_block_read = false;  // ReadBlock of block 0 succeeded (decides "image read")
     std::array<bool, kBlockCount> block_read{};  // each ReadBlock's result, by block number
+    // What arrived, for callers that accept only the pad's whole memory (halvexctl read): the
+    // screens follow the pad's rule that a missing sum counts as read.
+    std::array<BlockReadReport, kBlockCount> blocks{};
+    std::array<bool, kSlotCount> sensitivity_read{};
+
+    [[nodiscard]] bool complete() const;
 };
 
 enum class VersionReadMode {

@@ -102,6 +102,43 @@ TEST_F(HalvexctlDevice, FailuresExitNonZeroWithOneLine) {
     }
 }
 
+TEST_F(HalvexctlDevice, ReadPrintsNoImageAndNamesWhatWasNotReadWhenAnyReplyIsMissing) {
+    struct Case {
+        const char* faults;
+        const char* names;
+    };
+    const Case cases[] = {
+        {"unplug-after:2", "block 1 (not begun, no sum)"},             // the pad gone after SESSION_OPEN
+        {"unplug-after:250", "block 3 (chunks 23-47, no sum)"},  // part way through block 3
+        {"no-reply:81", "stick sensitivity of slots 1 2 3 4"},
+        {"no-reply:73,no-reply:74", "block 0 (chunks 0-47, no sum)"},
+        {"no-reply:74", "block 4 (no sum)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.faults);
+        const QStringList fault = {QStringLiteral("HALVEX_SIM_FAULTS=") + c.faults};
+        const ProgramRun strict = Halvexctl({"--simulate", "read"}, fault);
+        EXPECT_EQ(strict.exit_code, 1);
+        EXPECT_TRUE(strict.out.isEmpty());
+        EXPECT_EQ(strict.err.count('\n'), 1) << strict.err.toStdString();
+        EXPECT_TRUE(strict.err.contains(c.names)) << strict.err.toStdString();
+
+        // --partial prints the image, marked, and still fails; activate refuses such an image.
+        const ProgramRun partial = Halvexctl({"--simulate", "read", "--partial"}, fault);
+        EXPECT_EQ(partial.exit_code, 1);
+        const QJsonObject json = QJsonDocument::fromJson(partial.out).object();
+        ASSERT_TRUE(json.contains("profiles")) << partial.out.toStdString();
+        EXPECT_TRUE(json["partial"].toArray().contains(QString::fromLatin1(c.names))) << partial.out.toStdString();
+        QFile image(Path("partial.json"));
+        ASSERT_TRUE(image.open(QIODevice::WriteOnly));
+        image.write(partial.out);
+        image.close();
+        const ProgramRun restore = Halvexctl({"--simulate", "activate", Path("partial.json")});
+        EXPECT_EQ(restore.exit_code, 1);
+        EXPECT_TRUE(restore.err.contains("partial")) << restore.err.toStdString();
+    }
+}
+
 TEST_F(HalvexctlDevice, TraceVariableRecordsTheVersionExchange) {
     const ProgramRun run = Halvexctl({"--simulate", "version"}, {"HALVEX_SIM_TRACE=" + Path("trace")});
     ASSERT_EQ(run.exit_code, 0);

@@ -1,5 +1,8 @@
 // Commands that talk to the controller: read, version (either mode).
+#include <array>
 #include <cstdio>
+
+#include <QStringList>
 
 #include "commands.h"
 #include "controller/command_protocol.h"
@@ -31,10 +34,52 @@ DeviceLink OpenDevice(const GlobalOptions& options) {
     return link;
 }
 
+// "3-47" style runs of the chunk numbers missing from a block.
+QString MissingChunks(const halvex::BlockReadReport& block) {
+    QStringList runs;
+    for (std::size_t c = 0; c < halvex::kReadChunkCount; ++c) {
+        if (block.chunks.test(c)) continue;
+        std::size_t end = c;
+        while (end + 1 < halvex::kReadChunkCount && !block.chunks.test(end + 1)) ++end;
+        runs.append(end == c ? QString::number(c) : QStringLiteral("%1-%2").arg(c).arg(end));
+        c = end;
+    }
+    return runs.join(u',');
+}
+
+// Everything of a read image that did not come from the pad, in reading order.
+QStringList NotRead(const halvex::ImageReadResult& result) {
+    QStringList missing;
+    constexpr std::array kOrder = {1, 2, 3, 4, 0};
+    static_assert(kOrder.size() == halvex::kBlockCount);
+    for (int b : kOrder) {
+        const auto& block = result.blocks[static_cast<std::size_t>(b)];
+        QStringList parts;
+        if (!block.begun) {
+            parts.append(QStringLiteral("not begun"));
+        } else if (!block.chunks.all()) {
+            parts.append(QStringLiteral("chunks ") + MissingChunks(block));
+        }
+        if (!block.sum_answered) parts.append(QStringLiteral("no sum"));
+        if (!result.block_read[static_cast<std::size_t>(b)]) parts.append(QStringLiteral("sum check failed"));
+        if (!parts.isEmpty()) missing.append(QStringLiteral("block %1 (%2)").arg(b).arg(parts.join(QStringLiteral(", "))));
+    }
+    QStringList unread_slots;
+    for (int slot = 0; slot < halvex::kSlotCount; ++slot) {
+        if (!result.sensitivity_read[static_cast<std::size_t>(slot)]) unread_slots.append(QString::number(slot + 1));
+    }
+    if (!unread_slots.isEmpty()) missing.append(QStringLiteral("stick sensitivity of slots ") + unread_slots.join(u' '));
+    return missing;
+}
+
 }  // namespace
 
 int RunRead(const GlobalOptions& options, std::span<const std::string> args) {
-    if (!args.empty()) return Fail("read takes no arguments", kExitUsage);
+    bool partial = false;
+    for (const auto& a : args) {
+        if (a != "--partial") return Fail("read takes only --partial", kExitUsage);
+        partial = true;
+    }
     DeviceLink link = OpenDevice(options);
     if (!link.device) return Fail(link.error.empty() ? "no controller" : link.error);
     if (link.update_mode) return Fail("the controller is in firmware-update mode: its memory cannot be read");
@@ -45,14 +90,23 @@ int RunRead(const GlobalOptions& options, std::span<const std::string> args) {
     CommandProtocol protocol(image.context);
     CommandSequences sequences(protocol);
     const auto result = sequences.ReadImage(image);
-    if (!result.session_opened) return Fail("the controller did not open a command session");
-    for (int block = 0; block < halvex::kBlockCount; ++block) {
-        if (!result.block_read[static_cast<std::size_t>(block)]) {
-            return Fail("block " + std::to_string(block) + " failed its sum check");
+    if (!result.session_opened) return link.pad->Conclude(Fail("the controller did not open a command session"));
+
+    // Unlike the screens, a backup takes only the pad's whole memory: any reply that did not
+    // arrive would leave bytes in the image that the pad does not hold.
+    const QStringList not_read = NotRead(result);
+    QJsonObject json = halvex::ImageToJson(image);
+    if (!not_read.isEmpty()) {
+        if (!partial) {
+            return link.pad->Conclude(Fail("not read from the controller: " + not_read.join(", ").toStdString() +
+                                           " (no image printed; --partial prints it marked partial)"));
         }
+        halvex::MarkImagePartial(json, not_read);
     }
-    const QByteArray text = halvex::JsonText(halvex::ImageToJson(image));
-    if (!WriteStdout(text.toStdString())) return Fail("cannot write the image to standard output");
+    if (!WriteStdout(halvex::JsonText(json).toStdString())) return Fail("cannot write the image to standard output");
+    if (!not_read.isEmpty()) {
+        return link.pad->Conclude(Fail("not read from the controller: " + not_read.join(", ").toStdString()));
+    }
     return link.pad->Conclude(kExitOk);
 }
 

@@ -14,7 +14,7 @@ constexpr std::array kCommands = {
     Command{"profile new", "OUT.zlvs", "write the default profile as a profile file", RunProfileNew},
     Command{"profile decode", "FILE.zlvs", "print a profile file as JSON", RunProfileDecode},
     Command{"profile encode", "IN.json OUT.zlvs", "write a profile file from JSON", RunProfileEncode},
-    Command{"read", "", "read the controller image and print it as JSON", RunRead},
+    Command{"read", "[--partial]", "read the controller image and print it as JSON (exit 1 when any part of it is not read)", RunRead},
     Command{"version", "", "read and print the controller's firmware version", RunVersion},
     Command{"devices", "", "list the controller's HID interfaces in both modes and whether they open", RunDevices},
     Command{"activate", "IMAGE.json [--lighting on|off] [--vibration on|off] [--firmware-version TEXT]", "write an image to the controller (ACTIVATE PROFILES)", RunActivate},
