@@ -4,6 +4,7 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -255,6 +256,24 @@ TEST_F(SftpTest, MissingLocalFolderFailsAfterTheRemoteFileWasOpened) {
     EXPECT_EQ(client_.DownloadToFile(server().Settings(), "/HX300/test/absent", target), kSftpRemoteOpenFailed);
     EXPECT_EQ(client_.DownloadToFile(server().Settings(), kVersion, target), kSftpLocalFileFailed);
     EXPECT_NE(client_.last_error().find("no-such-folder"), std::string::npos);
+}
+
+TEST_F(SftpTest, LocalTargetThatIsNotARegularFileIsRefusedAndKeptAsItWas) {
+    const fs::path fifo = local_ / "fifo";
+    const fs::path device = local_ / "full";  // our own copy of /dev/full's node
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0666), 0);
+    ASSERT_EQ(::mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 7)), 0) << "mknod needs root";
+    fs::create_directory(local_ / "folder");
+    fs::create_symlink(device, local_ / "link");
+    for (const fs::path& target : {fifo, device, local_ / "folder", local_ / "link"}) {
+        SCOPED_TRACE(target.string());
+        EXPECT_EQ(client_.DownloadToFile(server().Settings(), kVersion, target), kSftpLocalFileFailed);
+        EXPECT_NE(client_.last_error().find("not a regular file"), std::string::npos) << client_.last_error();
+    }
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    EXPECT_TRUE(fs::is_character_file(device));
+    EXPECT_TRUE(fs::is_symlink(local_ / "link"));
+    EXPECT_EQ(LocalFiles(), 4u);
 }
 
 TEST_F(SftpTest, StalledServerTimesOutWithinTheSessionTimeout) {
