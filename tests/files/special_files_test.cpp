@@ -94,5 +94,33 @@ TEST_F(SpecialFiles, SavesRefuseAnythingButARegularFileOrANewNameAndLeaveItAsItW
     EXPECT_TRUE(fs::is_symlink(P("link-to-good")));
 }
 
+TEST_F(SpecialFiles, InputsThatAreNotRegularFilesAreRefusedAtOnce) {
+    struct Case {
+        const char* name;
+        std::function<QStringList(const QString&)> args;
+        bool env_trace = false;
+    };
+    const Case cases[] = {
+        {"profile decode", [](const QString& p) { return QStringList{"profile", "decode", p}; }},
+        {"profile encode input", [this](const QString& p) { return QStringList{"profile", "encode", p, Q("out.zlvs")}; }},
+        {"activate image", [](const QString& p) { return QStringList{"--simulate", "activate", p}; }},
+        {"simulator state", [](const QString& p) { return QStringList{"--simulate=" + p, "version"}; }},
+        {"--record", [](const QString& p) { return QStringList{"--simulate", "--record", p, "version"}; }},
+        {"HALVEX_SIM_TRACE", [](const QString&) { return QStringList{"--simulate", "version"}; }, true},
+    };
+    for (const auto& c : cases) {
+        for (const std::string input : {"fifo", "link-to-fifo", "zero", "folder"}) {
+            SCOPED_TRACE(std::string(c.name) + " from " + input);
+            const QStringList env = c.env_trace ? QStringList{"HALVEX_SIM_TRACE=" + Q(input)} : QStringList{};
+            const auto start = Clock::now();
+            const ProgramRun run = Halvexctl(c.args(Q(input)), env);
+            EXPECT_LT(Clock::now() - start, std::chrono::seconds(3));
+            EXPECT_NE(run.exit_code, 0);
+            EXPECT_TRUE(run.err.contains("not a regular file")) << run.err.toStdString();
+            EXPECT_EQ(Snapshot(), before_);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace halvex
