@@ -71,6 +71,14 @@ ProfileFileResult ReadProfileFile(const QString& path, ProfileFileContent& conte
 ProfileFileResult WriteProfileFile(const std::filesystem::path& path, const ProfileFileContent& content) {
     if (path.empty()) return Failure(ProfileFileStatus::kCannotWrite, QStringLiteral("the profile has no file name"));
     const auto stored = ScrambleProfileFile(content.ToPlain());
+    // Never write a file that reading would refuse.
+    if (stored.size() > static_cast<std::size_t>(kMaxProfileFileSize)) {
+        return Failure(ProfileFileStatus::kCannotWrite,
+                       QStringLiteral("%1 would be %2 bytes, more than a profile file may have (%3)")
+                           .arg(files::DisplayPath(path))
+                           .arg(stored.size())
+                           .arg(kMaxProfileFileSize));
+    }
     if (const std::string error = files::WriteFileAtomically(path, stored); !error.empty()) {
         return Failure(ProfileFileStatus::kCannotWrite, QString::fromStdString(error));
     }

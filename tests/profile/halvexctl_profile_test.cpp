@@ -131,6 +131,26 @@ TEST_F(HalvexctlProfile, EncodeRefusesBadJsonAndKeepsTheOldFile) {
     EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files).size(), 2) << "no temporary files left";
 }
 
+TEST_F(HalvexctlProfile, EncodeWritesOnlyFilesThatDecodeReads) {
+    ASSERT_EQ(Halvexctl({"profile", "new", "a.zlvs"}).exit_code, 0);
+    QJsonObject json;
+    ASSERT_FALSE(ParseJsonObject(Halvexctl({"profile", "decode", "a.zlvs"}).out, json));
+    // 1537 plain bytes, the trailing ones and the 5-byte trailer against the 64 KiB a file may have.
+    constexpr int kLargestTrailing = 65536 - 1537 - 5;
+    for (const int trailing : {kLargestTrailing, kLargestTrailing + 1, 100 * 1024}) {
+        SCOPED_TRACE(trailing);
+        json["trailing"] = QString::fromLatin1(QByteArray(trailing, '\x5a').toHex());
+        WriteRaw(Path("big.json"), JsonText(json));
+        const bool fits = trailing <= kLargestTrailing;
+        const ProgramRun encoded = Halvexctl({"profile", "encode", "big.json", "big.zlvs"});
+        EXPECT_EQ(encoded.exit_code, fits ? 0 : 1) << encoded.err.toStdString();
+        EXPECT_EQ(QFileInfo::exists(Path("big.zlvs")), fits);
+        if (fits) EXPECT_EQ(Halvexctl({"profile", "decode", "big.zlvs"}).exit_code, 0);
+        else EXPECT_TRUE(encoded.err.contains("more than a profile file may have")) << encoded.err.toStdString();
+        QFile::remove(Path("big.zlvs"));
+    }
+}
+
 TEST_F(HalvexctlProfile, WrongArgumentsAndUnwritableTargetsFail) {
     struct Case {
         QStringList args;
