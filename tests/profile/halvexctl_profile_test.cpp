@@ -7,6 +7,11 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+
 #include "json_edit.h"
 #include "program_run.h"
 #include "profile/image_json.h"
@@ -149,6 +154,28 @@ TEST_F(HalvexctlProfile, EncodeWritesOnlyFilesThatDecodeReads) {
         else EXPECT_TRUE(encoded.err.contains("more than a profile file may have")) << encoded.err.toStdString();
         QFile::remove(Path("big.zlvs"));
     }
+}
+
+TEST_F(HalvexctlProfile, FileNamesThatAreNotUtf8KeepTheirBytes) {
+    // Through the shell, so that argv carries the raw bytes.
+    const std::string dir = dir_.path().toStdString() + "/";
+    const std::string tool = kProgram.toStdString();
+    const auto run = [](const std::string& command) {
+        const int status = std::system(("env -u HALVEX_SIM_FAULTS -u HALVEX_SIM_TRACE " + command + " 2>/dev/null").c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    const std::string latin1 = "caf\xe9 \xff.zlvs";  // Latin-1 bytes, not UTF-8
+    const std::string other = "\xc3(\xa9.zlvs";
+    const std::string state = "pad\xfe.state";
+    const std::string trace = "trace\xfd";
+    ASSERT_EQ(run(tool + " profile new '" + dir + latin1 + "'"), 0);
+    ASSERT_EQ(run(tool + " profile decode '" + dir + latin1 + "' > '" + dir + "p.json'"), 0);
+    ASSERT_EQ(run(tool + " profile encode '" + dir + "p.json' '" + dir + other + "'"), 0);
+    ASSERT_EQ(run(tool + " --simulate --record '" + dir + trace + "' read > '" + dir + "image.json'"), 0);
+    ASSERT_EQ(run(tool + " --simulate='" + dir + state + "' activate '" + dir + "image.json' > /dev/null"), 0);
+    std::set<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) names.insert(e.path().filename().native());
+    EXPECT_EQ(names, (std::set<std::string>{latin1, other, "p.json", "image.json", state, trace}));
 }
 
 TEST_F(HalvexctlProfile, WrongArgumentsAndUnwritableTargetsFail) {
