@@ -123,7 +123,8 @@ std::optional<std::string> ReadPasswordFile(const std::filesystem::path& path, s
         problem = read.error;
         return std::nullopt;
     }
-    QByteArray line = read.bytes.left(read.bytes.indexOf('\n'));
+    const qsizetype end = read.bytes.indexOf('\n');
+    QByteArray line = end < 0 ? read.bytes : read.bytes.first(end);
     if (line.endsWith('\r')) line.chop(1);
     if (line.isEmpty()) {
         problem = path.native() + " holds no password";

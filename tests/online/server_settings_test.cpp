@@ -94,10 +94,12 @@ TEST_F(ServerSettingsFile, PasswordFileMustBeASmallRegularFileWithAPassword) {
         EXPECT_NE(problem.find(c.reason), std::string::npos) << problem;
     }
 
-    std::ofstream(dir_.filePath("pw").toStdString()) << "s3cret\r\nignored\n";
-    const auto s = ServerSettings::LoadFromFile(Write("[server]\npassword_file=pw\n"));
-    ASSERT_TRUE(s);
-    EXPECT_EQ(s->password, "s3cret");
+    for (const std::string text : {"s3cret\r\nignored\n", "s3cret"}) {
+        std::ofstream(dir_.filePath("pw").toStdString()) << text;
+        const auto s = ServerSettings::LoadFromFile(Write("[server]\npassword_file=pw\n"));
+        ASSERT_TRUE(s) << text;
+        EXPECT_EQ(s->password, "s3cret");
+    }
 }
 
 TEST_F(ServerSettingsFile, HalvexctlFetchRefusesAnUnusablePasswordFileBeforeConnecting) {
