@@ -106,6 +106,8 @@ CqorinDlg::CqorinDlg(DeviceBus& bus, MainScreenOptions options, QWidget* parent)
     new KeySwallowFilter(this, SwallowedKeys::EnterEscapeSpace);
 
     const Localisation localisation = LoadLanguage(options_.arguments);
+    // Names in the pad's memory are in the code page of the running language.
+    image_.context.language = localisation.language;
     program_folder_ = ProgramFolder();
     protocol_.set_read_timeout(options_.read_timeout);
     if (options_.pause) protocol_.set_pause(options_.pause);

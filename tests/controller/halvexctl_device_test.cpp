@@ -139,6 +139,47 @@ TEST_F(HalvexctlDevice, ReadPrintsNoImageAndNamesWhatWasNotReadWhenAnyReplyIsMis
     }
 }
 
+TEST_F(HalvexctlDevice, LanguageChoosesTheCodePageOfNamesForReadAndActivate) {
+    struct Case {
+        const char* language;
+        int code_page;
+        std::string bytes;
+        QString text;
+    };
+    const Case cases[] = {
+        {"0", 1252, "Caf\xe9", QStringLiteral("Café")},
+        {"10", 1250, "\xa3\xf3\x64\x9f", QStringLiteral("Łódź")},
+        {"8", 1251, "\xcf\xf0\xe8\xe2\xe5\xf2", QStringLiteral("Привет")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        SimulatorState state = SimulatorState::Factory();
+        std::copy(c.bytes.begin(), c.bytes.end(), state.blocks[0].begin() + 10);
+        ASSERT_EQ(state.Save(Path("pad")), "");
+        const ProgramRun read = Halvexctl({"--language", c.language, "--simulate=" + Path("pad"), "read"});
+        ASSERT_EQ(read.exit_code, 0) << read.err.toStdString();
+        QJsonObject json = QJsonDocument::fromJson(read.out).object();
+        EXPECT_EQ(json["code_page"].toInt(), c.code_page);
+        EXPECT_EQ(json["general"].toObject()["profile_names"].toArray()[0].toString(), c.text);
+
+        // Without "code_page" in the document, activate takes the names in the language's code page.
+        json.remove("code_page");
+        QFile image(Path("image.json"));
+        ASSERT_TRUE(image.open(QIODevice::WriteOnly));
+        image.write(QJsonDocument(json).toJson());
+        image.close();
+        ASSERT_TRUE(QFile::remove(Path("pad")));
+        const ProgramRun activate = Halvexctl({"--language", c.language, "--simulate=" + Path("pad"), "activate", Path("image.json")});
+        ASSERT_EQ(activate.exit_code, 0) << activate.err.toStdString();
+        const auto written = SimulatorState::Load(Path("pad"));
+        ASSERT_TRUE(written.state);
+        EXPECT_EQ(written.state->blocks[0], state.blocks[0]);
+    }
+    for (const QString bad : {"11", "-1", "x", "1x"}) {
+        EXPECT_EQ(Halvexctl({"--language", bad, "--simulate", "read"}).exit_code, 2) << bad.toStdString();
+    }
+}
+
 TEST_F(HalvexctlDevice, TraceVariableRecordsTheVersionExchange) {
     const ProgramRun run = Halvexctl({"--simulate", "version"}, {"HALVEX_SIM_TRACE=" + Path("trace")});
     ASSERT_EQ(run.exit_code, 0);

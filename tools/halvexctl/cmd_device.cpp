@@ -87,6 +87,7 @@ int RunRead(const GlobalOptions& options, std::span<const std::string> args) {
     ControllerImage image;
     image.context.device_handle = std::move(link.device);
     image.context.stick_sensitivity.fill(1);
+    image.context.language = NameLanguage(options);
     CommandProtocol protocol(image.context);
     CommandSequences sequences(protocol);
     const auto result = sequences.ReadImage(image);

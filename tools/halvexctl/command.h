@@ -19,7 +19,12 @@ struct GlobalOptions {
     std::filesystem::path simulate_state;  // empty: in-memory simulated pad
     bool simulate_update_mode = false;     // the simulated pad starts in its boot loader
     std::optional<std::filesystem::path> record_file;  // trace of the exchange with the pad
+    std::optional<int> language;  // 0..10; its code page converts profile names (else the setting)
 };
+
+// The language whose code page read and activate use for profile names: --language, otherwise the
+// LanguageSelete setting, as the tool itself does.
+[[nodiscard]] int NameLanguage(const GlobalOptions& options);
 
 struct Command {
     std::string_view name;     // may hold a space: "profile new"

@@ -1,11 +1,14 @@
 // halvexctl: the command-line tool on the Halvex core.
 #include <array>
+#include <charconv>
 #include <cstdio>
+#include <optional>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "commands.h"
+#include "l10n/language.h"
 
 namespace halvexctl {
 namespace {
@@ -23,10 +26,12 @@ constexpr std::array kCommands = {
 
 void PrintHelp(std::FILE* out) {
     std::fprintf(out,
-                 "usage: halvexctl [--simulate[=STATE] [--update-mode]] [--record FILE] COMMAND [ARGS]\n\n"
+                 "usage: halvexctl [--simulate[=STATE] [--update-mode]] [--record FILE] [--language N] COMMAND [ARGS]\n\n"
                  "  --simulate[=STATE]  use the simulated controller (its memory kept in STATE)\n"
                  "  --update-mode       with --simulate: the simulated controller starts in update mode\n"
-                 "  --record FILE       append every report exchanged to FILE\n\ncommands:\n");
+                 "  --record FILE       append every report exchanged to FILE\n"
+                 "  --language N        language 0..10 whose code page holds profile names (read, activate);\n"
+                 "                      otherwise the LanguageSelete setting\n\ncommands:\n");
     for (const auto& c : kCommands) {
         std::string head = std::string(c.name) + (c.usage.empty() ? "" : " " + std::string(c.usage));
         std::fprintf(out, "  %-36s %s\n", head.c_str(), std::string(c.summary).c_str());
@@ -49,9 +54,22 @@ const Command* Match(const std::vector<std::string>& words, std::size_t& used) {
     return best;
 }
 
+// A whole decimal number within 0..10.
+std::optional<int> LanguageNumber(std::string_view text) {
+    int value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    if (value < 0 || value >= halvex::kLanguageCount) return std::nullopt;
+    return value;
+}
+
 }  // namespace
 
 std::span<const Command> Commands() { return kCommands; }
+
+int NameLanguage(const GlobalOptions& options) {
+    return options.language ? *options.language : halvex::ParseLanguageText(halvex::ReadLanguageSetting());
+}
 
 int Fail(std::string_view message, int code) {
     std::cerr << "halvexctl: " << message << '\n';
@@ -82,6 +100,10 @@ int main(int argc, char** argv) {
             options.simulate_state = arg.substr(std::string("--simulate=").size());
         } else if (arg == "--update-mode") {
             options.simulate_update_mode = true;
+        } else if (arg == "--language") {
+            const std::optional<int> language = i + 1 < argc ? LanguageNumber(argv[++i]) : std::nullopt;
+            if (!language) return Fail("--language takes a language number 0..10", kExitUsage);
+            options.language = language;
         } else if (arg == "--record") {
             if (i + 1 >= argc || argv[i + 1][0] == '\0') return Fail("--record takes a file name", kExitUsage);
             options.record_file = std::filesystem::path(argv[++i]);
