@@ -180,6 +180,32 @@ TEST_F(HalvexctlDevice, LanguageChoosesTheCodePageOfNamesForReadAndActivate) {
     }
 }
 
+TEST_F(HalvexctlDevice, EveryHighByteOfANameSurvivesReadJsonAndActivateAsText) {
+    for (const char* language : {"0", "7", "8"}) {  // 1252, 1250, 1251
+        SCOPED_TRACE(language);
+        SimulatorState state = SimulatorState::Factory();
+        for (int b = 0x80; b <= 0xFF; ++b) state.blocks[0][10 + static_cast<std::size_t>(b - 0x80)] = static_cast<uint8_t>(b);
+        ASSERT_EQ(state.Save(Path("pad")), "");
+        const ProgramRun read = Halvexctl({"--language", language, "--simulate=" + Path("pad"), "read"});
+        ASSERT_EQ(read.exit_code, 0) << read.err.toStdString();
+        QJsonObject json = QJsonDocument::fromJson(read.out).object();
+        const QJsonObject general = json["general"].toObject();
+        EXPECT_FALSE(general.contains("profile_names_raw")) << "the text alone holds every byte";
+        EXPECT_FALSE(general["profile_names"].toArray()[0].toString().contains(u'?'));
+
+        QFile image(Path("image.json"));
+        ASSERT_TRUE(image.open(QIODevice::WriteOnly));
+        image.write(read.out);
+        image.close();
+        ASSERT_TRUE(QFile::remove(Path("pad")));
+        const ProgramRun activate = Halvexctl({"--language", language, "--simulate=" + Path("pad"), "activate", Path("image.json")});
+        ASSERT_EQ(activate.exit_code, 0) << activate.err.toStdString();
+        const auto written = SimulatorState::Load(Path("pad"));
+        ASSERT_TRUE(written.state);
+        EXPECT_EQ(written.state->blocks[0], state.blocks[0]);
+    }
+}
+
 TEST_F(HalvexctlDevice, TraceVariableRecordsTheVersionExchange) {
     const ProgramRun run = Halvexctl({"--simulate", "version"}, {"HALVEX_SIM_TRACE=" + Path("trace")});
     ASSERT_EQ(run.exit_code, 0);
