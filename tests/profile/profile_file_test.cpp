@@ -247,7 +247,7 @@ TEST_F(ProfileFileTest, RefusedFilesChangeNothingInTheImage) {
         {"1535 plain bytes", Data(ScrambleProfileFile(CountingBytes(1535))), ProfileFileStatus::kTooShort},
         {"trailer only", Data(ScrambleProfileFile({})), ProfileFileStatus::kTooShort},
         {"huge file", QByteArray(kMaxProfileFileSize + 1, 'x'), ProfileFileStatus::kNotProfileFile},
-        {"endless node without a size", std::nullopt, ProfileFileStatus::kNotProfileFile, "/dev/zero"},
+        {"endless device node, refused before reading", std::nullopt, ProfileFileStatus::kCannotRead, "/dev/zero"},
     };
     const ControllerImage before_image = [&] {
         ControllerImage copy;
