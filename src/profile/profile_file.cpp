@@ -21,7 +21,9 @@ ProfileFileResult NoActiveSlot(int slot) {
 }  // namespace
 
 bool IsSafeProfileName(const QString& name) {
-    if (name.isEmpty() || name.contains(QLatin1String(".."))) return false;
+    // ".zlvs" is always appended inside the folder, so dots ("v1..2", "..") cannot leave it; only
+    // separators, NUL and control characters are refused.
+    if (name.isEmpty()) return false;
     for (QChar c : name) {
         if (c == u'/' || c == u'\\' || c.category() == QChar::Other_Control) return false;
     }

@@ -54,8 +54,8 @@ inline constexpr SaveRules kCurveOrMappingSave{true, true};
 inline constexpr SaveRules kTriggerOrMacroSave{true, false};
 
 // data_folder + "MyProFile/" + name + ".zlvs": the current_profile_path of a slot. Empty for an
-// empty name and for a name that could leave the folder (separators, "..", control characters),
-// since names also come from the pad's memory.
+// empty name and for a name with a path separator, NUL or a control character, since names also
+// come from the pad's memory. Dots are harmless: the extension keeps the name inside the folder.
 [[nodiscard]] QString MyProfilePath(const QString& data_folder, const QString& name);
 [[nodiscard]] QString ProfileFilePath(const QString& data_folder, const char* folder, const QString& name);
 [[nodiscard]] bool IsSafeProfileName(const QString& name);
