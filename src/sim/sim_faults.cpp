@@ -1,6 +1,7 @@
 #include "sim/sim_faults.h"
 
 #include <charconv>
+#include <limits>
 
 namespace halvex {
 namespace {
@@ -31,8 +32,8 @@ std::string Apply(SimFaults& faults, std::string_view kind, std::string_view val
         faults.sens_nak.set(*n);
     } else if (kind == "unplug-after") {
         faults.unplug_after = *n;
-    } else if (kind == "slow") {
-        faults.slow = std::chrono::milliseconds(*n);
+    } else if (kind == "slow" && *n <= static_cast<uint64_t>(std::numeric_limits<std::chrono::milliseconds::rep>::max())) {
+        faults.slow = std::chrono::milliseconds(static_cast<std::chrono::milliseconds::rep>(*n));
     } else {
         return "unknown fault '" + std::string(kind) + ":" + std::string(value) + "'";
     }

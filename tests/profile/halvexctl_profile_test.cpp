@@ -178,6 +178,20 @@ TEST_F(HalvexctlProfile, FileNamesThatAreNotUtf8KeepTheirBytes) {
     EXPECT_EQ(names, (std::set<std::string>{latin1, other, "p.json", "image.json", state, trace}));
 }
 
+TEST_F(HalvexctlProfile, GroupHelpListsTheProfileCommands) {
+    for (const char* help : {"--help", "-h"}) {
+        const ProgramRun run = Halvexctl({"profile", help});
+        EXPECT_EQ(run.exit_code, 0) << help;
+        for (const char* command : {"profile new", "profile decode", "profile encode"}) {
+            EXPECT_TRUE(run.out.contains(command)) << help << ": " << run.out.toStdString();
+        }
+    }
+    const ProgramRun bare = Halvexctl({"profile"});
+    EXPECT_EQ(bare.exit_code, 2);
+    EXPECT_TRUE(bare.err.contains("profile new")) << bare.err.toStdString();
+    EXPECT_EQ(Halvexctl({"profile", "renew"}).exit_code, 2);
+}
+
 TEST_F(HalvexctlProfile, WrongArgumentsAndUnwritableTargetsFail) {
     struct Case {
         QStringList args;

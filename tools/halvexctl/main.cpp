@@ -1,4 +1,5 @@
 // halvexctl: the command-line tool on the Halvex core.
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdio>
@@ -33,6 +34,21 @@ void PrintHelp(std::FILE* out) {
                  "  --language N        language 0..10 whose code page holds profile names (read, activate);\n"
                  "                      otherwise the LanguageSelete setting\n\ncommands:\n");
     for (const auto& c : kCommands) {
+        std::string head = std::string(c.name) + (c.usage.empty() ? "" : " " + std::string(c.usage));
+        std::fprintf(out, "  %-36s %s\n", head.c_str(), std::string(c.summary).c_str());
+    }
+}
+
+// True when word is the first word of commands with more words ("profile").
+bool IsGroup(const std::string& word) {
+    return std::any_of(kCommands.begin(), kCommands.end(),
+                       [&](const Command& c) { return c.name.starts_with(word + " "); });
+}
+
+void PrintGroupHelp(std::FILE* out, const std::string& group) {
+    std::fprintf(out, "usage: halvexctl %s COMMAND [ARGS]\n\ncommands:\n", group.c_str());
+    for (const auto& c : kCommands) {
+        if (!c.name.starts_with(group + " ")) continue;
         std::string head = std::string(c.name) + (c.usage.empty() ? "" : " " + std::string(c.usage));
         std::fprintf(out, "  %-36s %s\n", head.c_str(), std::string(c.summary).c_str());
     }
@@ -120,6 +136,12 @@ int main(int argc, char** argv) {
     }
     std::size_t used = 0;
     const Command* command = Match(words, used);
+    if (!command && IsGroup(words[0])) {
+        // "profile" alone or with --help: the commands of the group.
+        const bool help = words.size() == 2 && (words[1] == "--help" || words[1] == "-h");
+        PrintGroupHelp(help ? stdout : stderr, words[0]);
+        return help ? kExitOk : kExitUsage;
+    }
     if (!command) return Fail("unknown command '" + words[0] + "' (see --help)", kExitUsage);
     const std::vector<std::string> args(words.begin() + static_cast<long>(used), words.end());
     for (const auto& a : args) {
