@@ -178,7 +178,7 @@ TEST_F(FullDisk, TraceThatRunsOutOfSpaceFailsTheRun) {
 }
 
 TEST_F(FullDisk, FetchFailsWithTheLocalFileResultAndKeepsTheOldFile) {
-    auto& server = test::DevSftpServer::Shared();
+    auto& server = test::DevSftpServer::ForProgram("halvexfull");
     ASSERT_TRUE(server.running()) << server.problem();
     constexpr std::size_t kRemoteSize = 43'008;
     std::string remote(kRemoteSize, '\0');

@@ -47,6 +47,11 @@ DevSftpServer& DevSftpServer::WithRsaHostKey(bool allow_ssh_rsa) {
     return current;
 }
 
+DevSftpServer& DevSftpServer::ForProgram(const std::string& user) {
+    static DevSftpServer server(user, user, "");
+    return server;
+}
+
 DevSftpServer::DevSftpServer(const std::string& name, const std::string& user, const std::string& extra_arguments) {
     // /run: sshd wants every folder above the chroot owned by root and closed to others.
     state_ = "/run/halvex-dev-sftp/" + name + "-" + std::to_string(::getpid());

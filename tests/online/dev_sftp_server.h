@@ -17,6 +17,9 @@ public:
     // allow_ssh_rsa it also accepts SHA-1 "ssh-rsa" signatures, as older servers do. Its own
     // accounts, so it never changes the shared server's password.
     static DevSftpServer& WithRsaHostKey(bool allow_ssh_rsa);
+    // A server with accounts named after user, for another test program: test programs run at
+    // the same time, and starting a server sets its accounts' password.
+    static DevSftpServer& ForProgram(const std::string& user);
     ~DevSftpServer();
 
     [[nodiscard]] bool running() const { return running_; }
