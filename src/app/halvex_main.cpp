@@ -21,6 +21,7 @@
 #include "config/build_constants.h"
 #include "controller/hid_device_bus.h"
 #include "online/job_runner.h"
+#include "files/file_descriptor.h"
 #include "sim/simulated_controller.h"
 #include "sim/simulated_device_bus.h"
 #include "sim/virtual_pad_window.h"
@@ -88,7 +89,7 @@ int main(int argc, char** argv)
     std::unique_ptr<DeviceBus> bus;
     std::shared_ptr<SimulatedController> pad;
     if (run.simulate) {
-        const auto setup = SimulatedController::FromEnvironment(run.state_path);
+        const auto setup = SimulatedController::FromEnvironment(files::PathOf(run.state_path));
         if (!setup.controller) {
             std::fprintf(stderr, "halvex: %s\n", setup.error.c_str());
             return kUsageExit;

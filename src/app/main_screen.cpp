@@ -78,6 +78,8 @@ CqorinDlg::CqorinDlg(DeviceBus& bus, MainScreenOptions options, QWidget* parent)
     new KeySwallowFilter(this, SwallowedKeys::EnterEscapeSpace);
 
     const Localisation localisation = LoadLanguage(options_.arguments);
+    // Names in the pad's memory are in the code page of the running language.
+    image_.context.language = localisation.language;
     program_folder_ = ProgramFolder();
 
     device_subscription_ = link_.RegisterForDeviceChanges(

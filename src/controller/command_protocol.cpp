@@ -68,19 +68,23 @@ bool CommandProtocol::SendCommandPair(uint8_t code, uint8_t b5, uint8_t& b6, boo
     return result == kSensitivitySetOk;
 }
 
-bool CommandProtocol::ReadBlock(int block, std::span<uint8_t, kBlockSize> destination) {
+bool CommandProtocol::ReadBlock(int block, std::span<uint8_t, kBlockSize> destination, BlockReadReport* report) {
     const auto block_arg = static_cast<uint8_t>(block);
+    BlockReadReport arrived;
     uint32_t sum = 0;
-    if (SendCommand(READ_BEGIN, block_arg)) {
+    arrived.begun = SendCommand(READ_BEGIN, block_arg);
+    if (arrived.begun) {
         for (std::size_t chunk = 0; chunk < kReadChunkCount; ++chunk) {
             if (!SendCommand(READ_CHUNK, static_cast<uint8_t>(chunk))) continue;
+            arrived.chunks.set(chunk);
             const auto data = std::span(reply_).subspan(kChunkDataOffset, kReadChunkSize);
             std::copy(data.begin(), data.end(), destination.begin() + chunk * kReadChunkSize);
             sum += ByteSum(data);
         }
     }
-    if (SendCommand(READ_SUM, block_arg) && ReadLe32(reply_, kSumOffset) != sum) return false;
-    return true;
+    arrived.sum_answered = SendCommand(READ_SUM, block_arg);
+    if (report) *report = arrived;
+    return !(arrived.sum_answered && ReadLe32(reply_, kSumOffset) != sum);
 }
 
 bool CommandProtocol::WriteBlock(int block, std::span<const uint8_t, kBlockSize> source) {

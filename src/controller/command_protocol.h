@@ -5,6 +5,7 @@
 // Not reentrant: one exchange at a time shares the two report buffers.
 
 #include <array>
+#include <bitset>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -76,6 +77,16 @@ inline constexpr uint8_t kSensitivitySetOk = 0xFF;      // SENSITIVITY_SET ackno
 
 using Reply = std::array<uint8_t, kReplyReportSize>;
 
+// Which replies of one block read arrived. ReadBlock's result follows the pad's rule (a missing
+// sum counts as read); a caller that must know the block is whole asks complete().
+struct BlockReadReport {
+    bool begun = false;                        // READ_BEGIN answered
+    std::bitset<kReadChunkCount> chunks;       // READ_CHUNK answered, by chunk
+    bool sum_answered = false;                 // READ_SUM answered
+
+    [[nodiscard]] bool complete() const { return begun && chunks.all() && sum_answered; }
+};
+
 [[nodiscard]] constexpr uint8_t Complement(uint8_t code) { return static_cast<uint8_t>(~code); }
 
 // The head of every framed report: report id, 0xA5, code, 0x5A, complement of the code.
@@ -104,7 +115,9 @@ public:
     // Reply framing is not checked here; the caller acts on byte 6 alone.
     [[nodiscard]] bool SendCommandPair(uint8_t code, uint8_t b5, uint8_t& b6, bool query);
     // True unless the pad's sum arrived and differs; failed chunks leave the destination untouched.
-    [[nodiscard]] bool ReadBlock(int block, std::span<uint8_t, kBlockSize> destination);
+    // report, when given, receives which replies arrived.
+    [[nodiscard]] bool ReadBlock(int block, std::span<uint8_t, kBlockSize> destination,
+                                 BlockReadReport* report = nullptr);
     // False only when a data frame cannot be sent or the pad acknowledges WRITE_REJECT.
     [[nodiscard]] bool WriteBlock(int block, std::span<const uint8_t, kBlockSize> source);
     // One streamed report; the text of bytes 61/62 ("1.52"), true when not empty.

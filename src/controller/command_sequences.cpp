@@ -1,9 +1,18 @@
 #include "controller/command_sequences.h"
 
+#include <algorithm>
+
 namespace halvex {
 namespace {
 constexpr int kGeneralBlock = 0;
 }  // namespace
+
+bool ImageReadResult::complete() const {
+    const auto whole = [](const BlockReadReport& b) { return b.complete(); };
+    return session_opened && std::all_of(block_read.begin(), block_read.end(), [](bool ok) { return ok; }) &&
+           std::all_of(blocks.begin(), blocks.end(), whole) &&
+           std::all_of(sensitivity_read.begin(), sensitivity_read.end(), [](bool ok) { return ok; });
+}
 
 ImageReadResult CommandSequences::ReadImage(ControllerImage& image) {
     ImageReadResult result;
@@ -14,12 +23,13 @@ ImageReadResult CommandSequences::ReadImage(ControllerImage& image) {
     // image's bytes instead of turning them into zeros.
     for (int block = 1; block < kBlockCount; ++block) {
         Block buffer = image.BlockImage(block);
-        result.block_read[static_cast<std::size_t>(block)] = protocol_.ReadBlock(block, buffer);
+        result.block_read[static_cast<std::size_t>(block)] =
+            protocol_.ReadBlock(block, buffer, &result.blocks[static_cast<std::size_t>(block)]);
         image.StoreBlock(block, buffer);
         protocol_.pause(kBlockReadPause);
     }
     Block general = image.BlockImage(kGeneralBlock);
-    result.last_block_read = protocol_.ReadBlock(kGeneralBlock, general);
+    result.last_block_read = protocol_.ReadBlock(kGeneralBlock, general, &result.blocks[kGeneralBlock]);
     result.block_read[kGeneralBlock] = result.last_block_read;
     result.active_slot_replaced = !image.StoreBlock(kGeneralBlock, general);
     protocol_.pause(kBlockReadPause);
@@ -27,6 +37,7 @@ ImageReadResult CommandSequences::ReadImage(ControllerImage& image) {
     for (int slot = 0; slot < kSlotCount; ++slot) {
         uint8_t answer = kSensitivityQueryByte;
         if (protocol_.SendCommandPair(SENSITIVITY_GET, static_cast<uint8_t>(slot + 1), answer, true)) {
+            result.sensitivity_read[static_cast<std::size_t>(slot)] = true;
             // The pad holds "low"; the image holds "high".
             image.context.stick_sensitivity[static_cast<std::size_t>(slot)] = answer == 0 ? 1 : 0;
         }

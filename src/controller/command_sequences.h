@@ -15,6 +15,12 @@ struct ImageReadResult {
     bool last_block_read = false;  // ReadBlock of block 0 succeeded (decides "image read")
     std::array<bool, kBlockCount> block_read{};  // each ReadBlock's result, by block number
     bool active_slot_replaced = false;  // block 0 named a slot outside 0..3: slot 0 was taken
+    // What arrived, for callers that accept only the pad's whole memory (halvexctl read): the
+    // screens follow the pad's rule that a missing sum counts as read.
+    std::array<BlockReadReport, kBlockCount> blocks{};
+    std::array<bool, kSlotCount> sensitivity_read{};
+
+    [[nodiscard]] bool complete() const;
 };
 
 enum class VersionReadMode {

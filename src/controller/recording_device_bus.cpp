@@ -4,12 +4,22 @@
 
 namespace halvex {
 
-RecordingDeviceBus::RecordingDeviceBus(DeviceBus& inner, std::string trace_path)
-    : inner_(inner), trace_path_(std::move(trace_path)) {}
+std::unique_ptr<RecordingDeviceBus> RecordingDeviceBus::Create(DeviceBus& inner,
+                                                               const std::filesystem::path& trace_path,
+                                                               std::string& error) {
+    auto trace = std::make_shared<files::AppendFile>();
+    if (!trace->Open(trace_path)) {
+        error = trace->error();
+        return nullptr;
+    }
+    return std::unique_ptr<RecordingDeviceBus>(new RecordingDeviceBus(inner, std::move(trace)));
+}
 
-// A trace that cannot be written must not silently lose the recording: the open fails instead.
+RecordingDeviceBus::RecordingDeviceBus(DeviceBus& inner, std::shared_ptr<files::AppendFile> trace)
+    : inner_(inner), trace_(std::move(trace)) {}
+
 std::unique_ptr<ReportDevice> RecordingDeviceBus::Open(const std::string& path) {
-    return RecordingReportDevice::Create(inner_.Open(path), trace_path_);
+    return RecordingReportDevice::Create(inner_.Open(path), trace_);
 }
 
 }  // namespace halvex

@@ -5,12 +5,19 @@ namespace halvex {
 std::unique_ptr<RecordingReportDevice> RecordingReportDevice::Create(std::unique_ptr<ReportDevice> inner,
                                                                      const std::string& trace_path) {
     if (!inner) return nullptr;
-    std::ofstream trace(trace_path, std::ios::app);
-    if (!trace) return nullptr;
+    auto trace = std::make_shared<files::AppendFile>();
+    if (!trace->Open(trace_path)) return nullptr;
+    return Create(std::move(inner), std::move(trace));
+}
+
+std::unique_ptr<RecordingReportDevice> RecordingReportDevice::Create(std::unique_ptr<ReportDevice> inner,
+                                                                     std::shared_ptr<files::AppendFile> trace) {
+    if (!inner || !trace) return nullptr;
     return std::unique_ptr<RecordingReportDevice>(new RecordingReportDevice(std::move(inner), std::move(trace)));
 }
 
-RecordingReportDevice::RecordingReportDevice(std::unique_ptr<ReportDevice> inner, std::ofstream trace)
+RecordingReportDevice::RecordingReportDevice(std::unique_ptr<ReportDevice> inner,
+                                             std::shared_ptr<files::AppendFile> trace)
     : inner_(std::move(inner)), trace_(std::move(trace)) {}
 
 void RecordingReportDevice::Record(const char* direction, std::span<const uint8_t> bytes) {
@@ -22,8 +29,8 @@ void RecordingReportDevice::Record(const char* direction, std::span<const uint8_
         line += kHex[b & 0x0F];
     }
     line += '\n';
-    trace_ << line;
-    trace_.flush();  // the trace must survive a crash or a pulled cable
+    // One write per line: the trace survives a crash or a pulled cable.
+    trace_->Append(line);
 }
 
 bool RecordingReportDevice::SetOutputReport(std::span<const uint8_t> report) {

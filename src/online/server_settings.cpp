@@ -1,7 +1,6 @@
 #include "online/server_settings.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 
@@ -10,6 +9,7 @@
 
 #include "config/build_constants.h"
 #include "config/build_info.h"
+#include "files/regular_file_reader.h"
 
 namespace halvex::online {
 namespace {
@@ -30,13 +30,6 @@ std::string Resolve(const QString& path, const QString& base_dir) {
     return QDir::cleanPath(QDir(base_dir).absoluteFilePath(path)).toStdString();
 }
 
-[[nodiscard]] std::optional<std::string> ReadPasswordFile(const std::string& path) {
-    QFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    QByteArray text = file.readAll();
-    while (text.endsWith('\n') || text.endsWith('\r')) text.chop(1);
-    return text.toStdString();
-}
 
 [[nodiscard]] std::optional<std::chrono::milliseconds> ReadTimeout(const QSettings& settings, const char* key,
                                                                    std::chrono::milliseconds fallback) {
@@ -47,23 +40,32 @@ std::string Resolve(const QString& path, const QString& base_dir) {
     return std::chrono::milliseconds{ms};
 }
 
-// Applies the values present in settings; false when one of them is unusable.
-[[nodiscard]] bool Apply(QSettings& settings, const QString& base_dir, ServerSettings& out) {
+// Applies the values present in settings; false when one of them is unusable, with why in problem.
+[[nodiscard]] bool Apply(QSettings& settings, const QString& base_dir, ServerSettings& out, std::string& problem) {
     settings.beginGroup(kGroup);
     bool ok = true;
     if (settings.contains("host")) out.host = settings.value("host").toString().toStdString();
     if (settings.contains("port")) {
         bool number = false;
         const int port = settings.value("port").toInt(&number);
-        if (number && port > 0 && port <= kMaxPort) out.port = static_cast<uint16_t>(port);
-        else ok = false;
+        if (number && port > 0 && port <= kMaxPort) {
+            out.port = static_cast<uint16_t>(port);
+        } else {
+            ok = false;
+            problem = "port is not 1..65535";
+        }
     }
     if (settings.contains("user")) out.user = settings.value("user").toString().toStdString();
     if (settings.contains("password")) out.password = settings.value("password").toString().toStdString();
     if (settings.contains("password_file")) {
-        auto password = ReadPasswordFile(Resolve(settings.value("password_file").toString(), base_dir));
-        if (password) out.password = std::move(*password);
-        else ok = false;
+        std::string unreadable;
+        auto password = ReadPasswordFile(Resolve(settings.value("password_file").toString(), base_dir), unreadable);
+        if (password) {
+            out.password = std::move(*password);
+        } else {
+            ok = false;
+            problem = "password_file: " + unreadable;
+        }
     }
     if (settings.contains("known_hosts")) out.known_hosts_file = Resolve(settings.value("known_hosts").toString(), base_dir);
     const auto connect = ReadTimeout(settings, "connect_timeout_ms", out.connect_timeout);
@@ -71,6 +73,8 @@ std::string Resolve(const QString& path, const QString& base_dir) {
     if (connect) out.connect_timeout = *connect;
     if (session) out.session_timeout = *session;
     settings.endGroup();
+    if (!connect || !session) problem = "a time-out is not a positive number of milliseconds";
+    if (settings.status() != QSettings::NoError) problem = "the settings cannot be read";
     return ok && connect && session && settings.status() == QSettings::NoError;
 }
 
@@ -94,22 +98,48 @@ ServerSettings ServerSettings::Defaults() {
     return s;
 }
 
-ServerSettings ServerSettings::Load() {
+ServerSettings ServerSettings::Load(std::string* problem) {
     QSettings settings(FromView(build::kSettingsOrganisation), FromView(build::kSettingsApplication));
     ServerSettings s = Defaults();
     ServerSettings candidate = s;
+    std::string why;
     // A damaged user setting falls back to the build's values as a whole rather than half-applied.
-    if (Apply(settings, QString::fromStdString(ProgramFolder().string()), candidate)) s = std::move(candidate);
+    if (Apply(settings, QString::fromStdString(ProgramFolder().string()), candidate, why)) {
+        s = std::move(candidate);
+    } else if (problem) {
+        *problem = settings.fileName().toStdString() + ": " + why;
+    }
     return s;
 }
 
-std::optional<ServerSettings> ServerSettings::LoadFromFile(const QString& path) {
+std::optional<ServerSettings> ServerSettings::LoadFromFile(const QString& path, std::string* problem) {
+    std::string why;
     const QFileInfo info(path);
-    if (!info.isFile() || !info.isReadable()) return std::nullopt;
-    QSettings settings(path, QSettings::IniFormat);
     ServerSettings s = Defaults();
-    if (!Apply(settings, info.absolutePath(), s)) return std::nullopt;
-    return s;
+    if (!info.isFile() || !info.isReadable()) {
+        why = "not a readable file";
+    } else {
+        QSettings settings(path, QSettings::IniFormat);
+        if (Apply(settings, info.absolutePath(), s, why)) return s;
+    }
+    if (problem) *problem = path.toStdString() + ": " + why;
+    return std::nullopt;
+}
+
+std::optional<std::string> ReadPasswordFile(const std::filesystem::path& path, std::string& problem) {
+    const files::FileRead read = files::ReadRegularFile(path, kMaxPasswordFileSize);
+    if (!read.ok()) {
+        problem = read.error;
+        return std::nullopt;
+    }
+    const qsizetype end = read.bytes.indexOf('\n');
+    QByteArray line = end < 0 ? read.bytes : read.bytes.first(end);
+    if (line.endsWith('\r')) line.chop(1);
+    if (line.isEmpty()) {
+        problem = path.native() + " holds no password";
+        return std::nullopt;
+    }
+    return line.toStdString();
 }
 
 }  // namespace halvex::online

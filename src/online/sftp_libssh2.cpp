@@ -1,8 +1,5 @@
 #include "online/sftp_libssh2.h"
 
-#include <QFile>
-#include <QSaveFile>
-
 #include <netdb.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -14,7 +11,9 @@
 #include <cstring>
 #include <memory>
 #include <type_traits>
+#include <vector>
 
+#include "files/atomic_file.h"
 #include "online/ssh_handles.h"
 
 namespace halvex::online {
@@ -64,15 +63,28 @@ private:
 struct KeyTypeName {
     int hostkey_type;
     int knownhost_bits;
-    const char* methods;
+    std::array<const char*, 3> methods;  // best first; null: unused
 };
+// An RSA key is asked for with SHA-2 signatures first: current servers refuse SHA-1 "ssh-rsa".
 constexpr std::array kKeyTypes = {
-    KeyTypeName{LIBSSH2_HOSTKEY_TYPE_ED25519, LIBSSH2_KNOWNHOST_KEY_ED25519, "ssh-ed25519"},
-    KeyTypeName{LIBSSH2_HOSTKEY_TYPE_ECDSA_256, LIBSSH2_KNOWNHOST_KEY_ECDSA_256, "ecdsa-sha2-nistp256"},
-    KeyTypeName{LIBSSH2_HOSTKEY_TYPE_ECDSA_384, LIBSSH2_KNOWNHOST_KEY_ECDSA_384, "ecdsa-sha2-nistp384"},
-    KeyTypeName{LIBSSH2_HOSTKEY_TYPE_ECDSA_521, LIBSSH2_KNOWNHOST_KEY_ECDSA_521, "ecdsa-sha2-nistp521"},
-    KeyTypeName{LIBSSH2_HOSTKEY_TYPE_RSA, LIBSSH2_KNOWNHOST_KEY_SSHRSA, "rsa-sha2-512,rsa-sha2-256,ssh-rsa"},
+    KeyTypeName{LIBSSH2_HOSTKEY_TYPE_ED25519, LIBSSH2_KNOWNHOST_KEY_ED25519, {"ssh-ed25519"}},
+    KeyTypeName{LIBSSH2_HOSTKEY_TYPE_ECDSA_256, LIBSSH2_KNOWNHOST_KEY_ECDSA_256, {"ecdsa-sha2-nistp256"}},
+    KeyTypeName{LIBSSH2_HOSTKEY_TYPE_ECDSA_384, LIBSSH2_KNOWNHOST_KEY_ECDSA_384, {"ecdsa-sha2-nistp384"}},
+    KeyTypeName{LIBSSH2_HOSTKEY_TYPE_ECDSA_521, LIBSSH2_KNOWNHOST_KEY_ECDSA_521, {"ecdsa-sha2-nistp521"}},
+    KeyTypeName{LIBSSH2_HOSTKEY_TYPE_RSA, LIBSSH2_KNOWNHOST_KEY_SSHRSA, {"rsa-sha2-512", "rsa-sha2-256", "ssh-rsa"}},
 };
+constexpr std::string_view kRsaSha1 = "ssh-rsa";
+
+// Host-key methods this libssh2 implements. A name it does not know must never reach
+// libssh2_session_method_pref: libssh2 1.10 strips unknown names with an overlapping memcpy.
+std::vector<std::string> SupportedHostKeyMethods(LIBSSH2_SESSION* session) {
+    const char** names = nullptr;
+    const int count = libssh2_session_supported_algs(session, LIBSSH2_METHOD_HOSTKEY, &names);
+    std::vector<std::string> supported;
+    for (int i = 0; i < count; ++i) supported.emplace_back(names[i]);
+    if (count > 0) libssh2_free(session, static_cast<void*>(names));
+    return supported;
+}
 
 class KnownHosts {
 public:
@@ -86,12 +98,16 @@ public:
     [[nodiscard]] bool Read(const std::string& file) {
         return hosts_ && libssh2_knownhost_readfile(hosts_, file.c_str(), LIBSSH2_KNOWNHOST_FILE_OPENSSH) >= 0;
     }
-    // Host-key algorithms this file holds keys of, so the server is asked for a key we can check.
-    [[nodiscard]] std::string KeyMethods() const {
+    // Host-key algorithms this file holds keys of, so the server is asked for a key we can check;
+    // only those the library implements.
+    [[nodiscard]] std::string KeyMethods(const std::vector<std::string>& supported) const {
         std::string methods;
         for (const auto& type : kKeyTypes) {
             if (!HasKeyType(type.knownhost_bits)) continue;
-            methods += (methods.empty() ? "" : ",") + std::string(type.methods);
+            for (const char* method : type.methods) {
+                if (!method || std::find(supported.begin(), supported.end(), method) == supported.end()) continue;
+                methods += (methods.empty() ? "" : ",") + std::string(method);
+            }
         }
         return methods;
     }
@@ -269,9 +285,10 @@ private:
         if (!known_->Read(server_.known_hosts_file)) {
             return Fail(kSftpNoConnection, Where::kHostKey, "] known-hosts file unreadable");
         }
-        if (const std::string methods = known_->KeyMethods(); !methods.empty()) {
-            // Unknown names are ignored by libssh2; a failure leaves its own order in place.
-            (void)libssh2_session_method_pref(session_.get(), LIBSSH2_METHOD_HOSTKEY, methods.c_str());
+        host_key_methods_ = known_->KeyMethods(SupportedHostKeyMethods(session_.get()));
+        if (!host_key_methods_.empty()) {
+            // A failure leaves libssh2's own order in place.
+            (void)libssh2_session_method_pref(session_.get(), LIBSSH2_METHOD_HOSTKEY, host_key_methods_.c_str());
         }
         return kSftpOk;
     }
@@ -279,7 +296,13 @@ private:
     [[nodiscard]] int Handshake() {
         const auto [rc, stop] = Await([&] { return libssh2_session_handshake(session_.get(), socket_.get()); });
         if (stop != Stop::kNone) return Stopped(stop, kSftpNoConnection, Where::kHandshake);
-        if (rc != 0) return Fail(kSftpNoConnection, Where::kHandshake, "] 建立SSH会话失败" + std::to_string(rc));
+        if (rc != 0) {
+            // Say so when an RSA-only known-hosts entry left nothing but SHA-1 signatures to offer.
+            const std::string hint = host_key_methods_ == kRsaSha1
+                                         ? " (only ssh-rsa offered: this libssh2 has no rsa-sha2-256/512 host keys)"
+                                         : "";
+            return Fail(kSftpNoConnection, Where::kHandshake, "] 建立SSH会话失败" + std::to_string(rc) + hint);
+        }
         handshake_done_ = true;
 
         std::size_t length = 0;
@@ -337,6 +360,7 @@ private:
     UniqueSocket socket_;
     SessionHandle session_;
     std::unique_ptr<KnownHosts> known_;
+    std::string host_key_methods_;  // what was offered, empty: libssh2's own list
     SftpSubsystem sftp_;
     RemoteFile file_;
 };
@@ -373,23 +397,22 @@ int SFTP_Libssh2::DownloadToFile(const ServerSettings& server, const std::string
     Transfer transfer(server, std::move(stop), kFileGoodbye);
     if (const int rc = transfer.Open(remote_path); rc != kSftpOk) return rc;
 
-    // Written under a temporary name beside the target; discarded unless committed.
-    QSaveFile out(QFile::decodeName(local_path.native().c_str()));
-    if (!out.open(QIODevice::WriteOnly)) {
-        return Fail(kSftpLocalFileFailed, Where::kLocalFile, "] 新建本地文件失败 " + local_path.string());
+    // Written under a temporary name beside the target; discarded unless committed. Only a
+    // regular file is replaced.
+    files::AtomicFile out(local_path);
+    if (!out.Open()) {
+        return Fail(kSftpLocalFileFailed, Where::kLocalFile, "] 新建本地文件失败 " + local_path.string() + " " + out.error());
     }
     std::array<char, kChunkSize> chunk{};
     for (;;) {
         const ssize_t n = transfer.Read(chunk);
         if (n == 0) break;
         if (n < 0) return transfer.ReadFailure(n);
-        if (out.write(chunk.data(), n) != n) {
-            return Fail(kSftpLocalFileFailed, Where::kLocalFile, "] local write failed " + local_path.string());
+        if (!out.Write(std::span(chunk).first(static_cast<std::size_t>(n)))) {
+            return Fail(kSftpLocalFileFailed, Where::kLocalFile, "] local write failed " + out.error());
         }
     }
-    if (!out.commit()) {
-        return Fail(kSftpLocalFileFailed, Where::kLocalFile, "] local commit failed " + local_path.string());
-    }
+    if (!out.Commit()) return Fail(kSftpLocalFileFailed, Where::kLocalFile, "] local commit failed " + out.error());
     return kSftpOk;
 }
 

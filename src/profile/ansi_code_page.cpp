@@ -40,13 +40,15 @@ AnsiCodePage::AnsiCodePage(int number) : number_(number) {
         char* outp = out;
         size_t inleft = 1;
         size_t outleft = sizeof(out);
-        // Without the code page's converter only ASCII is defined; an invalid descriptor is never used.
+        // An invalid descriptor is never used.
         const bool ok = cd.valid() && iconv(cd.get(), nullptr, nullptr, nullptr, nullptr) == 0 &&
                         iconv(cd.get(), &inp, &inleft, &outp, &outleft) != static_cast<size_t>(-1) &&
                         outleft == sizeof(out) - 2;
-        defined_[b] = ok || b < 0x80;
+        // A byte the code page leaves without a character stands for the code point of the same
+        // number (0x81 is U+0081), as the desktop's conversion does: every byte then has its own
+        // character and a name read and written back keeps its bytes.
         to_unicode_[b] = ok ? static_cast<char16_t>(static_cast<uint8_t>(out[0]) | static_cast<uint8_t>(out[1]) << 8)
-                            : (b < 0x80 ? static_cast<char16_t>(b) : kUndefined);
+                            : static_cast<char16_t>(b);
     }
 }
 
@@ -75,7 +77,7 @@ QString AnsiCodePage::Decode(std::span<const uint8_t> bytes) const {
     QString text;
     for (uint8_t b : bytes) {
         if (b == 0) break;
-        text.append(QChar(defined_[b] ? to_unicode_[b] : kUndefined));
+        text.append(QChar(to_unicode_[b]));
     }
     return text;
 }
@@ -86,7 +88,7 @@ std::optional<QByteArray> AnsiCodePage::Encode(const QString& text) const {
     for (QChar c : text) {
         int found = -1;
         for (int b = 1; b < 256 && found < 0; ++b) {
-            if (defined_[b] && to_unicode_[b] == c.unicode()) found = b;
+            if (to_unicode_[b] == c.unicode()) found = b;
         }
         if (found < 0) return std::nullopt;
         out.append(static_cast<char>(found));

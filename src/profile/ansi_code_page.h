@@ -17,7 +17,8 @@ public:
     [[nodiscard]] static const AnsiCodePage& Windows(int number);  // 1250, 1251 or 1252
 
     [[nodiscard]] int number() const { return number_; }
-    // Bytes up to the first NUL; bytes the code page leaves undefined read as "?".
+    // Bytes up to the first NUL. A byte the code page leaves undefined reads as the code point of
+    // its number (0x81 as U+0081), so Encode gives every decoded byte back.
     [[nodiscard]] QString Decode(std::span<const uint8_t> bytes) const;
     // Empty optional when a character has no byte in this code page.
     [[nodiscard]] std::optional<QByteArray> Encode(const QString& text) const;
@@ -26,10 +27,8 @@ public:
 private:
     explicit AnsiCodePage(int number);
 
-    static constexpr char16_t kUndefined = u'?';
     int number_;
     std::array<char16_t, 256> to_unicode_{};
-    std::array<bool, 256> defined_{};
 };
 
 }  // namespace halvex

@@ -54,6 +54,7 @@ constexpr auto kVibrationRight = "vibration_right";
 constexpr auto kProfileNames = "profile_names";
 constexpr auto kProfileNamesRaw = "profile_names_raw";
 constexpr auto kReserved = "reserved";
+constexpr auto kPartial = "partial";
 
 QString Child(const QString& parent, const QString& name) {
     return parent.isEmpty() ? name : parent + u'.' + name;
@@ -422,8 +423,16 @@ QJsonObject ImageToJson(const ControllerImage& image) {
     return json;
 }
 
+void MarkImagePartial(QJsonObject& json, const QStringList& not_read) {
+    json[kPartial] = QJsonArray::fromStringList(not_read);
+}
+
 std::optional<JsonError> ImageFromJson(const QJsonObject& json, ControllerImage& image) {
     Decoder d;
+    if (json.contains(kPartial)) {
+        d.Fail(kPartial, QStringLiteral("the image was read only in part; it is not the pad's memory and is refused"));
+        return d.error();
+    }
     const AnsiCodePage* cp = nullptr;
     GeneralBlock general = image.context.general;
     auto sensitivity = image.context.stick_sensitivity;

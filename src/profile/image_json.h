@@ -13,6 +13,7 @@
 #include <QByteArray>
 #include <QJsonObject>
 #include <QString>
+#include <QStringList>
 
 #include "profile/controller_image.h"
 #include "profile/profile_file_content.h"
@@ -39,6 +40,10 @@ struct JsonError {
 // the sensitivity flags and the records are read back; the rest of the context stays.
 [[nodiscard]] QJsonObject ImageToJson(const ControllerImage& image);
 [[nodiscard]] std::optional<JsonError> ImageFromJson(const QJsonObject& json, ControllerImage& image);
+
+// Marks an image that was read only in part with "partial": what was not read. ImageFromJson
+// refuses such an image: what is restored to a pad must be a pad's whole memory.
+void MarkImagePartial(QJsonObject& json, const QStringList& not_read);
 
 // Document text helpers: indented UTF-8 text, and the top-level object of a text.
 [[nodiscard]] QByteArray JsonText(const QJsonObject& json);

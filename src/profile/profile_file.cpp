@@ -1,10 +1,10 @@
 #include "profile/profile_file.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
+#include "files/atomic_file.h"
+#include "files/regular_file_reader.h"
 #include "profile/profile_scrambler.h"
 
 namespace halvex {
@@ -21,7 +21,9 @@ ProfileFileResult NoActiveSlot(int slot) {
 }  // namespace
 
 bool IsSafeProfileName(const QString& name) {
-    if (name.isEmpty() || name.contains(QLatin1String(".."))) return false;
+    // ".zlvs" is always appended inside the folder, so dots ("v1..2", "..") cannot leave it; only
+    // separators, NUL and control characters are refused.
+    if (name.isEmpty()) return false;
     for (QChar c : name) {
         if (c == u'/' || c == u'\\' || c.category() == QChar::Other_Control) return false;
     }
@@ -43,42 +45,50 @@ QString ProfileNameOfFile(const QString& path) {
     return file.endsWith(extension) ? file.chopped(extension.size()) : file;
 }
 
-ProfileFileResult ReadProfileFile(const QString& path, ProfileFileContent& content) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return Failure(ProfileFileStatus::kCannotRead, QStringLiteral("cannot open %1: %2").arg(path, file.errorString()));
+ProfileFileResult ReadProfileFile(const std::filesystem::path& path, ProfileFileContent& content) {
+    const QString shown = files::DisplayPath(path);
+    // One byte over the limit is enough to refuse.
+    const files::FileRead read = files::ReadRegularFile(path, kMaxProfileFileSize);
+    if (read.status == files::ReadStatus::kTooBig) {
+        return Failure(ProfileFileStatus::kNotProfileFile, QStringLiteral("%1 is not a profile file (too big)").arg(shown));
     }
-    // One byte over the limit is enough to refuse; a pipe or device node reports no size, so the
-    // read itself is bounded rather than trusting size().
-    const QByteArray stored = file.read(kMaxProfileFileSize + 1);
-    if (file.error() != QFileDevice::NoError) {
-        return Failure(ProfileFileStatus::kCannotRead, QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
-    }
-    if (stored.size() > kMaxProfileFileSize) {
-        return Failure(ProfileFileStatus::kNotProfileFile, QStringLiteral("%1 is not a profile file (too big)").arg(path));
-    }
+    if (!read.ok()) return Failure(ProfileFileStatus::kCannotRead, QString::fromStdString(read.error));
+    const QByteArray& stored = read.bytes;
     const auto plain = UnscrambleProfileFile(
         std::span(reinterpret_cast<const uint8_t*>(stored.constData()), static_cast<std::size_t>(stored.size())));
-    if (!plain) return Failure(ProfileFileStatus::kNotProfileFile, QStringLiteral("%1 is not a profile file").arg(path));
+    if (!plain) return Failure(ProfileFileStatus::kNotProfileFile, QStringLiteral("%1 is not a profile file").arg(shown));
     auto decoded = ProfileFileContent::FromPlain(*plain);
     if (!decoded) {
         return Failure(ProfileFileStatus::kTooShort,
-                       QStringLiteral("%1 holds %2 bytes, less than a profile").arg(path).arg(plain->size()));
+                       QStringLiteral("%1 holds %2 bytes, less than a profile").arg(shown).arg(plain->size()));
     }
     content = std::move(*decoded);
     return {};
 }
 
-ProfileFileResult WriteProfileFile(const QString& path, const ProfileFileContent& content) {
-    if (path.isEmpty()) return Failure(ProfileFileStatus::kCannotWrite, QStringLiteral("the profile has no file name"));
+ProfileFileResult ReadProfileFile(const QString& path, ProfileFileContent& content) {
+    return ReadProfileFile(files::PathOf(path), content);
+}
+
+ProfileFileResult WriteProfileFile(const std::filesystem::path& path, const ProfileFileContent& content) {
+    if (path.empty()) return Failure(ProfileFileStatus::kCannotWrite, QStringLiteral("the profile has no file name"));
     const auto stored = ScrambleProfileFile(content.ToPlain());
-    QSaveFile file(path);
-    const auto size = static_cast<qint64>(stored.size());
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(reinterpret_cast<const char*>(stored.data()), size) != size || !file.commit()) {
-        return Failure(ProfileFileStatus::kCannotWrite, QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
+    // Never write a file that reading would refuse.
+    if (stored.size() > static_cast<std::size_t>(kMaxProfileFileSize)) {
+        return Failure(ProfileFileStatus::kCannotWrite,
+                       QStringLiteral("%1 would be %2 bytes, more than a profile file may have (%3)")
+                           .arg(files::DisplayPath(path))
+                           .arg(stored.size())
+                           .arg(kMaxProfileFileSize));
+    }
+    if (const std::string error = files::WriteFileAtomically(path, stored); !error.empty()) {
+        return Failure(ProfileFileStatus::kCannotWrite, QString::fromStdString(error));
     }
     return {};
+}
+
+ProfileFileResult WriteProfileFile(const QString& path, const ProfileFileContent& content) {
+    return WriteProfileFile(files::PathOf(path), content);
 }
 
 ProfileFileResult SaveActiveProfile(const ControllerImage& image, const QString& path, SaveRules rules) {

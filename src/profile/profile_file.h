@@ -4,6 +4,8 @@
 // never left half-written; a load decodes in memory and never writes the file. Failures come back
 // as values with a message; a refused load changes nothing in the image.
 
+#include <filesystem>
+
 #include <QString>
 
 #include "profile/controller_image.h"
@@ -52,17 +54,21 @@ inline constexpr SaveRules kCurveOrMappingSave{true, true};
 inline constexpr SaveRules kTriggerOrMacroSave{true, false};
 
 // data_folder + "MyProFile/" + name + ".zlvs": the current_profile_path of a slot. Empty for an
-// empty name and for a name that could leave the folder (separators, "..", control characters),
-// since names also come from the pad's memory.
+// empty name and for a name with a path separator, NUL or a control character, since names also
+// come from the pad's memory. Dots are harmless: the extension keeps the name inside the folder.
 [[nodiscard]] QString MyProfilePath(const QString& data_folder, const QString& name);
 [[nodiscard]] QString ProfileFilePath(const QString& data_folder, const char* folder, const QString& name);
 [[nodiscard]] bool IsSafeProfileName(const QString& name);
 // The profile name a file stands for: its file name without ".zlvs".
 [[nodiscard]] QString ProfileNameOfFile(const QString& path);
 
-// Reads and decodes a file without writing it; content is set only on success.
+// Reads and decodes a file without writing it; content is set only on success. Only a regular
+// file is read.
+[[nodiscard]] ProfileFileResult ReadProfileFile(const std::filesystem::path& path, ProfileFileContent& content);
 [[nodiscard]] ProfileFileResult ReadProfileFile(const QString& path, ProfileFileContent& content);
-// Scrambles content and replaces the file atomically; a failure leaves any old file as it was.
+// Scrambles content and replaces the file atomically; a failure leaves any old file as it was and
+// no temporary file behind. Only a regular file is replaced (see files::AtomicFile).
+[[nodiscard]] ProfileFileResult WriteProfileFile(const std::filesystem::path& path, const ProfileFileContent& content);
 [[nodiscard]] ProfileFileResult WriteProfileFile(const QString& path, const ProfileFileContent& content);
 
 // Writes the active slot's record and stick_sensitivity to path, under the given rules.

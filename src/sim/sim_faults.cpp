@@ -1,6 +1,7 @@
 #include "sim/sim_faults.h"
 
 #include <charconv>
+#include <limits>
 
 namespace halvex {
 namespace {
@@ -45,8 +46,8 @@ std::string Apply(SimFaults& faults, std::string_view kind, std::string_view val
         faults.bad_check.set(*n);
     } else if (kind == "unplug-at-page" && *n < kFlashPageCount) {
         faults.unplug_at_page = static_cast<std::size_t>(*n);
-    } else if (kind == "slow") {
-        faults.slow = std::chrono::milliseconds(*n);
+    } else if (kind == "slow" && *n <= static_cast<uint64_t>(std::numeric_limits<std::chrono::milliseconds::rep>::max())) {
+        faults.slow = std::chrono::milliseconds(static_cast<std::chrono::milliseconds::rep>(*n));
     } else {
         return "unknown fault '" + std::string(kind) + ":" + std::string(value) + "'";
     }

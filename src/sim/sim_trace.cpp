@@ -4,9 +4,12 @@
 
 namespace halvex {
 
-bool SimTrace::OpenFile(const std::string& path) {
-    file_.reset(std::fopen(path.c_str(), "a"));
-    return file_ != nullptr;
+std::string SimTrace::OpenFile(const std::filesystem::path& path) {
+    file_.reset();
+    files::AppendFile file;
+    if (!file.Open(path)) return file.error();
+    file_.emplace(std::move(file));
+    return {};
 }
 
 std::string SimTrace::Line(Direction direction, std::span<const uint8_t> report) {
@@ -23,10 +26,8 @@ std::string SimTrace::Line(Direction direction, std::span<const uint8_t> report)
 void SimTrace::Record(Direction direction, std::span<const uint8_t> report) {
     if (!active()) return;
     std::string line = Line(direction, report);
-    if (file_) {
-        std::fprintf(file_.get(), "%s\n", line.c_str());
-        std::fflush(file_.get());  // readers see every report even if the process dies
-    }
+    // One write per line: readers see every report even if the process dies.
+    if (file_) file_->Append(line + '\n');
     if (capture_) lines_.push_back(std::move(line));
 }
 

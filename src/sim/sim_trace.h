@@ -3,11 +3,13 @@
 // to host), whole report including the report id, lower-case hex without spaces. Appended to a file
 // (HALVEX_SIM_TRACE) and/or kept in memory for tests.
 
-#include <cstdio>
-#include <memory>
+#include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
+
+#include "files/append_file.h"
 
 namespace halvex {
 
@@ -15,10 +17,12 @@ class SimTrace {
 public:
     enum class Direction { kOut, kIn };
 
-    // Appends to path from now on; false when it cannot be opened.
-    [[nodiscard]] bool OpenFile(const std::string& path);
+    // Appends to path from now on; empty text when it was opened, else why not.
+    [[nodiscard]] std::string OpenFile(const std::filesystem::path& path);
     void set_capture(bool on) { capture_ = on; }
     [[nodiscard]] bool active() const { return file_ || capture_; }
+    // The first failed write to the file; empty while every line reached it.
+    [[nodiscard]] std::string error() const { return file_ ? file_->error() : std::string(); }
 
     void Record(Direction direction, std::span<const uint8_t> report);
     // The captured lines since the last call.
@@ -27,10 +31,7 @@ public:
     [[nodiscard]] static std::string Line(Direction direction, std::span<const uint8_t> report);
 
 private:
-    struct FileCloser {
-        void operator()(std::FILE* f) const { std::fclose(f); }
-    };
-    std::unique_ptr<std::FILE, FileCloser> file_;
+    std::optional<files::AppendFile> file_;
     bool capture_ = false;
     std::vector<std::string> lines_;
 };

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "config/build_constants.h"
+#include "files/atomic_file.h"
 #include "sim/simulated_device_handle.h"
 
 namespace halvex {
@@ -21,21 +22,26 @@ std::shared_ptr<SimulatedController> SimulatedController::Create(SimulatorState 
     return std::make_shared<SimulatedController>(state);
 }
 
-SimulatedController::Setup SimulatedController::FromEnvironment(const QString& state_path) {
+SimulatedController::Setup SimulatedController::FromEnvironment(const std::filesystem::path& state_path) {
     SimulatorState state = SimulatorState::Factory();
-    if (!state_path.isEmpty()) {
+    if (!state_path.empty()) {
         auto loaded = SimulatorState::Load(state_path);
         if (!loaded.state) return {nullptr, loaded.error};
+        // A state that could never be saved is refused before the pad does anything.
+        if (std::string error = files::CheckWritableTarget(state_path); !error.empty()) return {nullptr, error};
         state = *loaded.state;
     }
     auto pad = Create(state);
-    if (!state_path.isEmpty()) pad->SetStatePath(state_path);
+    if (!state_path.empty()) pad->SetStatePath(state_path);
     const auto faults = SimFaults::Parse(qEnvironmentVariable(kFaultsVariable).toStdString());
     if (!faults.faults) return {nullptr, std::string(kFaultsVariable) + ": " + faults.error};
     pad->SetFaults(*faults.faults);
-    const std::string trace = qEnvironmentVariable(kTraceVariable).toStdString();
-    if (!trace.empty() && !pad->SetTraceFile(trace)) {
-        return {nullptr, std::string(kTraceVariable) + ": cannot open " + trace};
+    // The variable's bytes are the file name, whatever the locale makes of them.
+    const QByteArray trace = qgetenv(kTraceVariable);
+    if (!trace.isEmpty()) {
+        if (const std::string error = pad->SetTraceFile(trace.toStdString()); !error.empty()) {
+            return {nullptr, std::string(kTraceVariable) + ": " + error};
+        }
     }
     return {pad, {}};
 }
@@ -46,12 +52,12 @@ void SimulatedController::SetFaults(const SimFaults& faults) {
     reports_at_faults_ = reports_;
 }
 
-void SimulatedController::SetStatePath(const QString& path) {
+void SimulatedController::SetStatePath(const std::filesystem::path& path) {
     const Lock lock(mutex_);
     state_path_ = path;
 }
 
-bool SimulatedController::SetTraceFile(const std::string& path) {
+std::string SimulatedController::SetTraceFile(const std::filesystem::path& path) {
     const Lock lock(mutex_);
     return trace_.OpenFile(path);
 }
@@ -173,6 +179,11 @@ std::vector<uint8_t> SimulatedController::flash() const {
 std::string SimulatedController::last_save_error() const {
     const Lock lock(mutex_);
     return last_save_error_;
+}
+
+std::string SimulatedController::trace_error() const {
+    const Lock lock(mutex_);
+    return trace_.error();
 }
 
 uint64_t SimulatedController::report_count() const {
@@ -321,7 +332,7 @@ void SimulatedController::DropConnectionLocked() {
 }
 
 void SimulatedController::SaveStateLocked() {
-    if (state_path_.isEmpty()) return;
+    if (state_path_.empty()) return;
     last_save_error_ = state_.Save(state_path_);
 }
 

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -40,12 +41,13 @@ public:
     // The pad as the command line asks for it: state from state_path (empty: factory state kept in
     // memory only; missing file: factory state written there on the first change), faults from
     // HALVEX_SIM_FAULTS and the trace file from HALVEX_SIM_TRACE.
-    [[nodiscard]] static Setup FromEnvironment(const QString& state_path);
+    [[nodiscard]] static Setup FromEnvironment(const std::filesystem::path& state_path);
 
     // Configuration.
     void SetFaults(const SimFaults& faults);
-    void SetStatePath(const QString& path);
-    [[nodiscard]] bool SetTraceFile(const std::string& path);
+    void SetStatePath(const std::filesystem::path& path);
+    // Empty text when the trace file was opened, else why not.
+    [[nodiscard]] std::string SetTraceFile(const std::filesystem::path& path);
     void SetTraceCapture(bool on);
     [[nodiscard]] std::vector<std::string> TakeTrace();
     void SetChangeListener(std::function<void()> listener);
@@ -73,7 +75,10 @@ public:
     void SetFirmwareVersion(uint8_t major, uint8_t minor);
     void SetBootLoaderReady(bool ready);
     [[nodiscard]] std::vector<uint8_t> flash() const;
+    // The last failed save of the state file (empty after a good one), and the first failed write
+    // of the trace file: a run that ends with either did not keep what it was asked to keep.
     [[nodiscard]] std::string last_save_error() const;
+    [[nodiscard]] std::string trace_error() const;
     [[nodiscard]] uint64_t report_count() const;
 
     explicit SimulatedController(SimulatorState state);  // use Create()
@@ -104,7 +109,7 @@ private:
     NormalModeFirmware normal_;
     BootLoaderFirmware boot_;
     SimTrace trace_;
-    QString state_path_;
+    std::filesystem::path state_path_;
     std::string last_save_error_;
     std::function<void()> listener_;
     bool changed_ = false;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include <QFile>
-#include <QSaveFile>
+#include "files/atomic_file.h"
+#include "files/regular_file_reader.h"
 
 namespace halvex {
 namespace {
@@ -48,28 +48,30 @@ std::optional<SimulatorState> SimulatorState::Deserialize(std::span<const uint8_
     return state;
 }
 
-SimulatorStateLoad SimulatorState::Load(const QString& path) {
-    QFile file(path);
-    if (!file.exists()) return {Factory(), {}};
-    if (!file.open(QIODevice::ReadOnly)) return {std::nullopt, "cannot open " + path.toStdString()};
-    // Read one byte more than a state holds so an oversized file is noticed.
-    const QByteArray data = file.read(static_cast<qint64>(kSimStateSize) + 1);
-    auto state = Deserialize(std::span(reinterpret_cast<const uint8_t*>(data.constData()),
-                                       static_cast<std::size_t>(data.size())));
+SimulatorStateLoad SimulatorState::Load(const std::filesystem::path& path) {
+    // One byte more than a state holds is enough to notice an oversized file.
+    const files::FileRead read = files::ReadRegularFile(path, kSimStateSize);
+    if (read.status == files::ReadStatus::kMissing) return {Factory(), {}};
+    if (read.status == files::ReadStatus::kNotRegularFile || read.status == files::ReadStatus::kFailed) {
+        return {std::nullopt, read.error};
+    }
+    const auto state = read.ok() ? Deserialize(std::span(reinterpret_cast<const uint8_t*>(read.bytes.constData()),
+                                                         static_cast<std::size_t>(read.bytes.size())))
+                                 : std::nullopt;
     if (!state) {
-        return {std::nullopt, path.toStdString() + " is not a simulator state (" +
-                                  std::to_string(kSimStateSize) + " bytes expected)"};
+        return {std::nullopt, path.native() + " is not a simulator state (" + std::to_string(kSimStateSize) +
+                                  " bytes expected)"};
     }
     return {state, {}};
 }
 
-std::string SimulatorState::Save(const QString& path) const {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return "cannot write " + path.toStdString();
+SimulatorStateLoad SimulatorState::Load(const QString& path) { return Load(files::PathOf(path)); }
+
+std::string SimulatorState::Save(const std::filesystem::path& path) const {
     const auto bytes = Serialize();
-    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
-    if (!file.commit()) return "cannot write " + path.toStdString();
-    return {};
+    return files::WriteFileAtomically(path, bytes);
 }
+
+std::string SimulatorState::Save(const QString& path) const { return Save(files::PathOf(path)); }
 
 }  // namespace halvex

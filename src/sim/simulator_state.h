@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <span>
 #include <string>
@@ -32,9 +33,12 @@ struct SimulatorState {
     [[nodiscard]] std::array<uint8_t, kSimStateSize> Serialize() const;
     [[nodiscard]] static std::optional<SimulatorState> Deserialize(std::span<const uint8_t> bytes);
 
-    // A missing file gives the factory state; a file of another size is refused.
+    // A missing file gives the factory state; a file of another size, or anything but a regular
+    // file, is refused.
+    [[nodiscard]] static SimulatorStateLoad Load(const std::filesystem::path& path);
     [[nodiscard]] static SimulatorStateLoad Load(const QString& path);
-    // Written through a temporary file and a rename. Empty text on success.
+    // Written whole through a temporary file and a rename, or not at all. Empty text on success.
+    [[nodiscard]] std::string Save(const std::filesystem::path& path) const;
     [[nodiscard]] std::string Save(const QString& path) const;
 };
 

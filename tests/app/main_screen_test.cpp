@@ -659,6 +659,37 @@ TEST_F(MainScreenTest, ChoosingASlotFollowsItsNameAndReopensItsEditor)
     EXPECT_FALSE(dlg->state().main_controls_visible);
 }
 
+TEST_F(MainScreenTest, NamesUseTheCodePageOfTheRunningLanguageFromPadToCaptionToFileAndBack)
+{
+    struct Case {
+        int language;
+        std::string bytes;  // as the pad holds the name
+        QString text;
+    };
+    const Case cases[] = {
+        {0, "Caf\xe9", QStringLiteral("Café")},                            // English: 1252
+        {7, "\xa3\xf3\x64\x9f", QStringLiteral("Łódź")},                 // Polish: 1250
+        {8, "\xcf\xf0\xe8\xe2\xe5\xf2", QStringLiteral("Привет")},     // Russian: 1251
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        dlg.reset();
+        Plug(Pad({c.bytes}));
+        Start({}, c.language);
+        EnterMainScreen();
+        EXPECT_EQ(Label(), c.text);
+        EXPECT_EQ(dlg->model().current_profile_path(), data_.path() + "/MyProFile/" + c.text + ".zlvs");
+        // What a rename to the shown text writes back, activated onto the pad.
+        dlg->image().SetProfileName(0, Label());
+        dlg->OnCommand(IDC_ACTIVATE);
+        const Block general = pad->state().blocks[0];
+        EXPECT_EQ(std::string(general.begin() + kNamesOffset, general.begin() + kNamesOffset + c.bytes.size() + 1),
+                  c.bytes + '\0');
+        pad->Unplug();
+        bus.DeliverPendingChanges();
+    }
+}
+
 TEST_F(MainScreenTest, AnEditorReplacingItselfFromItsOwnHandlerIsDeletedAfterwards)
 {
     Start();

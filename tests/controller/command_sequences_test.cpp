@@ -1,6 +1,8 @@
 // The command groups the program sends, checked on the simulated pad's trace.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "controller/command_sequences.h"
 #include "controller/trace_helpers.h"
 #include "sim/simulated_controller.h"
@@ -198,6 +200,89 @@ TEST_F(SequencesTest, EnterUpdateModeRestartsThePadAsItsBootLoader) {
     bool ok = false;
     EXPECT_EQ(protocol.QueryUpdateModeVersion(&ok), QStringLiteral("1.52"));
     EXPECT_TRUE(ok);
+}
+
+// A pad memory with arbitrary bytes in every part an image holds, so that any byte the read did
+// not take from the pad shows.
+SimulatorState ArbitraryState() {
+    SimulatorState state = SimulatorState::Factory();
+    uint32_t x = 12345;
+    for (auto& block : state.blocks) {
+        for (auto& b : block) b = static_cast<uint8_t>((x = x * 1103515245u + 12345u) >> 16);
+    }
+    state.low_sensitivity = {1, 0, 1, 0};
+    // A slot the image takes as it is (others are replaced where they enter): little-endian 2.
+    std::fill_n(state.blocks[0].begin(), 4, uint8_t{0});
+    state.blocks[0][0] = 2;
+    return state;
+}
+
+bool ImageIsPadMemory(const ControllerImage& image, const SimulatorState& state) {
+    for (int b = 0; b < kBlockCount; ++b) {
+        const std::size_t used = b == 0 ? kGeneralBlockSize : kProfileRecordSize;
+        const Block read = image.BlockImage(b);
+        if (!std::equal(read.begin(), read.begin() + static_cast<long>(used), state.blocks[static_cast<std::size_t>(b)].begin())) {
+            return false;
+        }
+    }
+    for (std::size_t s = 0; s < kSlotCount; ++s) {
+        if (image.context.stick_sensitivity[s] != (state.low_sensitivity[s] == 0 ? 1 : 0)) return false;
+    }
+    return true;
+}
+
+TEST_F(SequencesTest, ACompleteImageReadIsThePadsMemoryAtEveryUnplugPoint) {
+    const SimulatorState state = ArbitraryState();
+    pad->SetState(state);
+    image.context.stick_sensitivity.fill(1);
+    ASSERT_TRUE(sequences.ReadImage(image).complete());
+    ASSERT_TRUE(ImageIsPadMemory(image, state));
+    const uint64_t reports = pad->report_count();
+
+    int complete_reads = 0;
+    for (uint64_t unplug_after = 1; unplug_after <= reports; ++unplug_after) {
+        SCOPED_TRACE(unplug_after);
+        auto other = SimulatedController::Create(state);
+        auto faults = SimFaults::Parse("unplug-after:" + std::to_string(unplug_after));
+        other->SetFaults(*faults.faults);
+        ControllerImage read;
+        DeviceSlot device = other->Open();
+        read.context.stick_sensitivity.fill(1);
+        CommandProtocol link(device);
+        link.set_pause([](std::chrono::milliseconds) {});
+        link.set_read_timeout(1ms);
+        const ImageReadResult result = CommandSequences(link).ReadImage(read);
+        if (!result.complete()) continue;
+        ++complete_reads;
+        EXPECT_TRUE(ImageIsPadMemory(read, state));
+    }
+    // Only a pad lost after the last sensitivity answer is read whole: at that answer, after
+    // SESSION_CLOSE went out and after its reply.
+    EXPECT_EQ(complete_reads, 3);
+}
+
+TEST_F(SequencesTest, MissingRepliesMakeAnImageReadIncompleteAndSayWhich) {
+    struct Case {
+        const char* faults;
+        std::function<bool(const ImageReadResult&)> shows;
+    };
+    const Case cases[] = {
+        {"no-reply:81", [](const ImageReadResult& r) { return r.sensitivity_read == std::array<bool, 4>{}; }},
+        {"no-reply:74", [](const ImageReadResult& r) { return !r.blocks[2].sum_answered && r.blocks[2].chunks.all(); }},
+        {"no-reply:73", [](const ImageReadResult& r) { return r.blocks[0].chunks.none() && r.blocks[0].begun; }},
+        {"no-reply:72", [](const ImageReadResult& r) { return !r.blocks[4].begun; }},
+        {"read-sum-bad:3", [](const ImageReadResult& r) { return !r.block_read[3] && r.blocks[3].complete(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.faults);
+        Fault(c.faults);
+        const ImageReadResult result = sequences.ReadImage(image);
+        EXPECT_TRUE(result.session_opened);
+        EXPECT_FALSE(result.complete());
+        EXPECT_TRUE(c.shows(result));
+    }
+    Fault("");
+    EXPECT_TRUE(sequences.ReadImage(image).complete());
 }
 
 }  // namespace

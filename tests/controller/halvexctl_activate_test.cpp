@@ -84,6 +84,17 @@ TEST_F(HalvexctlActivateTest, FailedActivationExitsOneAndNamesTheCommittedBlocks
     EXPECT_NE(printed.find("failed blocks: 3"), std::string::npos) << printed;
 }
 
+TEST_F(HalvexctlActivateTest, StateFileThatCannotBeWrittenFailsTheRunBeforeAnythingIsCommitted) {
+    ASSERT_EQ(Shell(kTool + " --simulate read > " + (dir / "a.json").string()), 0);
+    const std::string out = (dir / "out").string();
+    const int code = Shell(kTool + " --simulate=" + (dir / "no-such-folder/p.state").string() + " activate " +
+                           (dir / "a.json").string() + " > " + out + " 2>&1");
+    EXPECT_EQ(code, 1);
+    const std::string printed = Slurp(out);
+    EXPECT_EQ(printed.find("committed"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("no-such-folder does not exist"), std::string::npos) << printed;
+}
+
 TEST_F(HalvexctlActivateTest, RecordWritesTheExchangeInTheTraceFormat) {
     ASSERT_EQ(Shell(kTool + " --simulate --record " + (dir / "trace").string() + " version > /dev/null"), 0);
     const std::string trace = Slurp(dir / "trace");
@@ -92,6 +103,7 @@ TEST_F(HalvexctlActivateTest, RecordWritesTheExchangeInTheTraceFormat) {
 }
 
 TEST_F(HalvexctlActivateTest, BadArgumentsAreUsageErrors) {
+    EXPECT_EQ(Shell(kTool + " --simulate --record '' version 2>/dev/null"), 2);
     EXPECT_EQ(Shell(kTool + " --simulate activate 2>/dev/null"), 2);
     EXPECT_EQ(Shell(kTool + " --simulate activate x.json --lighting maybe 2>/dev/null"), 2);
     EXPECT_EQ(Shell(kTool + " --simulate activate /nonexistent.json 2>/dev/null"), 1);

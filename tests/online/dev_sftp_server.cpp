@@ -34,17 +34,31 @@ int RunCommand(const std::string& command, std::string& output) {
 }
 
 DevSftpServer& DevSftpServer::Shared() {
-    static DevSftpServer server;
+    static DevSftpServer server("test", "halvextest", "");
     return server;
 }
 
-DevSftpServer::DevSftpServer() {
+DevSftpServer& DevSftpServer::WithRsaHostKey(bool allow_ssh_rsa) {
+    if (allow_ssh_rsa) {
+        static DevSftpServer older("rsa-sha1", "halvexrsa1", "--host-key rsa --allow-ssh-rsa");
+        return older;
+    }
+    static DevSftpServer current("rsa", "halvexrsa", "--host-key rsa");
+    return current;
+}
+
+DevSftpServer& DevSftpServer::ForProgram(const std::string& user) {
+    static DevSftpServer server(user, user, "");
+    return server;
+}
+
+DevSftpServer::DevSftpServer(const std::string& name, const std::string& user, const std::string& extra_arguments) {
     // /run: sshd wants every folder above the chroot owned by root and closed to others.
-    state_ = "/run/halvex-dev-sftp/test-" + std::to_string(::getpid());
+    state_ = "/run/halvex-dev-sftp/" + name + "-" + std::to_string(::getpid());
     const std::string script = std::string(HALVEX_SOURCE_DIR) + "/scripts/dev-sftp-server";
-    const std::string command = script + " start --background --state " + state_.string() +
-                                " --user halvextest --key-user halvextest-key --halvexctl " + HALVEX_BINARY_DIR +
-                                "/tools/halvexctl/halvexctl";
+    const std::string command = script + " start --background --state " + state_.string() + " --user " + user +
+                                " --key-user " + user + "-key " + extra_arguments + " --halvexctl " +
+                                HALVEX_BINARY_DIR + "/tools/halvexctl/halvexctl";
     std::string output;
     if (RunCommand(command, output) != 0) {
         problem_ = "cannot start sshd with scripts/dev-sftp-server (the SFTP tests need root and "
@@ -55,9 +69,11 @@ DevSftpServer::DevSftpServer() {
     for (std::string line; std::getline(env, line);) {
         if (const auto eq = line.find('='); eq != std::string::npos) values_[line.substr(0, eq)] = line.substr(eq + 1);
     }
-    const auto settings = online::ServerSettings::LoadFromFile(QString::fromStdString(Value("HALVEX_SFTP_SETTINGS")));
+    std::string why;
+    const auto settings =
+        online::ServerSettings::LoadFromFile(QString::fromStdString(Value("HALVEX_SFTP_SETTINGS")), &why);
     if (!settings) {
-        problem_ = "the dev server's settings file does not load: " + Value("HALVEX_SFTP_SETTINGS");
+        problem_ = "the dev server's settings file does not load: " + why;
         return;
     }
     settings_ = *settings;

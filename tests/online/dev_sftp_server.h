@@ -13,6 +13,13 @@ class DevSftpServer {
 public:
     // Starts the server the first time; later calls return the same one. Stopped at exit.
     static DevSftpServer& Shared();
+    // A second server whose only host key is RSA, as many makers' servers have; with
+    // allow_ssh_rsa it also accepts SHA-1 "ssh-rsa" signatures, as older servers do. Its own
+    // accounts, so it never changes the shared server's password.
+    static DevSftpServer& WithRsaHostKey(bool allow_ssh_rsa);
+    // A server with accounts named after user, for another test program: test programs run at
+    // the same time, and starting a server sets its accounts' password.
+    static DevSftpServer& ForProgram(const std::string& user);
     ~DevSftpServer();
 
     [[nodiscard]] bool running() const { return running_; }
@@ -35,7 +42,7 @@ public:
     [[nodiscard]] std::string ConnectionLog(std::uintmax_t offset) const;
 
 private:
-    DevSftpServer();
+    DevSftpServer(const std::string& name, const std::string& user, const std::string& extra_arguments);
     bool running_ = false;
     std::string problem_;
     std::filesystem::path state_;

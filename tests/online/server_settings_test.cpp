@@ -1,8 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
+#include <cerrno>
+#include <cstring>
 #include <fstream>
+
+#include "program_run.h"
 
 #include "config/build_constants.h"
 #include "config/build_info.h"
@@ -77,6 +85,47 @@ TEST_F(ServerSettingsFile, UnusableValuesRefuseTheFile) {
         EXPECT_FALSE(ServerSettings::LoadFromFile(Write(bad)));
     }
     EXPECT_FALSE(ServerSettings::LoadFromFile(dir_.filePath("absent.ini")));
+}
+
+TEST_F(ServerSettingsFile, PasswordFileMustBeASmallRegularFileWithAPassword) {
+    const QString zero = dir_.filePath("zero");  // our own copy of /dev/zero's node
+    ASSERT_EQ(::mknod(zero.toLocal8Bit().constData(), S_IFCHR | 0666, makedev(1, 5)), 0)
+        << "cannot make a device node: " << std::strerror(errno) << " (this test needs root)";
+    ASSERT_EQ(::mkfifo(dir_.filePath("fifo").toLocal8Bit().constData(), 0666), 0);
+    ASSERT_TRUE(QDir(dir_.path()).mkdir("folder"));
+    std::ofstream(dir_.filePath("big").toStdString()) << std::string(kMaxPasswordFileSize + 1, 'x');
+    std::ofstream(dir_.filePath("empty").toStdString()) << "\r\nsecond line\n";
+    struct Case {
+        const char* file;
+        const char* reason;
+    };
+    for (const Case c : {Case{"zero", "not a regular file"}, Case{"fifo", "not a regular file"},
+                         Case{"folder", "not a regular file"}, Case{"big", "larger than 4096 bytes"},
+                         Case{"empty", "holds no password"}, Case{"absent", "No such file"}}) {
+        SCOPED_TRACE(c.file);
+        std::string problem;
+        EXPECT_FALSE(ServerSettings::LoadFromFile(Write(std::string("[server]\npassword_file=") + c.file + "\n"), &problem));
+        EXPECT_NE(problem.find("password_file"), std::string::npos) << problem;
+        EXPECT_NE(problem.find(c.reason), std::string::npos) << problem;
+    }
+
+    for (const std::string text : {"s3cret\r\nignored\n", "s3cret"}) {
+        std::ofstream(dir_.filePath("pw").toStdString()) << text;
+        const auto s = ServerSettings::LoadFromFile(Write("[server]\npassword_file=pw\n"));
+        ASSERT_TRUE(s) << text;
+        EXPECT_EQ(s->password, "s3cret");
+    }
+}
+
+TEST_F(ServerSettingsFile, HalvexctlFetchRefusesAnUnusablePasswordFileBeforeConnecting) {
+    ASSERT_TRUE(QDir(dir_.path()).mkdir("folder"));
+    const QString settings = Write("[server]\nhost=127.0.0.1\nport=9\n");
+    const test::ProgramRun run = test::RunProgram(
+        test::kHalvexctl, {"fetch", "--settings", settings, "--password-file", dir_.filePath("folder"), "/x", dir_.filePath("x")});
+    EXPECT_EQ(run.exit_code, 2);
+    EXPECT_TRUE(run.out.isEmpty()) << "no result code: nothing was attempted";
+    EXPECT_TRUE(run.err.contains("--password-file")) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("not a regular file")) << run.err.toStdString();
 }
 
 }  // namespace

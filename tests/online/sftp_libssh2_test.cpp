@@ -4,6 +4,7 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -19,6 +20,8 @@
 #include "online/dev_sftp_server.h"
 #include "online/test_sockets.h"
 #include "online/sftp_libssh2.h"
+
+#include <libssh2.h>
 
 namespace halvex::online {
 namespace {
@@ -233,6 +236,24 @@ TEST_F(SftpTest, MissingLocalFolderFailsAfterTheRemoteFileWasOpened) {
     EXPECT_NE(client_.last_error().find("no-such-folder"), std::string::npos);
 }
 
+TEST_F(SftpTest, LocalTargetThatIsNotARegularFileIsRefusedAndKeptAsItWas) {
+    const fs::path fifo = local_ / "fifo";
+    const fs::path device = local_ / "full";  // our own copy of /dev/full's node
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0666), 0);
+    ASSERT_EQ(::mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 7)), 0) << "mknod needs root";
+    fs::create_directory(local_ / "folder");
+    fs::create_symlink(device, local_ / "link");
+    for (const fs::path& target : {fifo, device, local_ / "folder", local_ / "link"}) {
+        SCOPED_TRACE(target.string());
+        EXPECT_EQ(client_.DownloadToFile(server().Settings(), kVersion, target), kSftpLocalFileFailed);
+        EXPECT_NE(client_.last_error().find("not a regular file"), std::string::npos) << client_.last_error();
+    }
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    EXPECT_TRUE(fs::is_character_file(device));
+    EXPECT_TRUE(fs::is_symlink(local_ / "link"));
+    EXPECT_EQ(LocalFiles(), 4u);
+}
+
 TEST_F(SftpTest, StalledServerTimesOutWithinTheSessionTimeout) {
     const SilentListener listener;
     ServerSettings settings = server().Settings();
@@ -339,6 +360,37 @@ TEST_F(SftpTest, TwoThreadsDownloadAtOnceAndKeepTheirOwnLastError) {
     EXPECT_EQ(rc_password, kSftpPasswordRejected);
     EXPECT_NE(error_missing.find("[SFTP_Libssh2][8]"), std::string::npos) << error_missing;
     EXPECT_NE(error_password.find("[SFTP_Libssh2][6]"), std::string::npos) << error_password;
+}
+
+bool LibraryHasRsaSha2HostKeys() {
+    LIBSSH2_SESSION* session = libssh2_session_init();
+    const char** names = nullptr;
+    const int count = libssh2_session_supported_algs(session, LIBSSH2_METHOD_HOSTKEY, &names);
+    bool found = false;
+    for (int i = 0; i < count; ++i) found = found || std::string(names[i]) == "rsa-sha2-256";
+    if (count > 0) libssh2_free(session, static_cast<void*>(names));
+    libssh2_session_free(session);
+    return found;
+}
+
+TEST_F(SftpTest, ServerWithOnlyAnRsaHostKeyIsReachedWheneverTheLibraryCanVerifyIt) {
+    for (const bool allow_ssh_rsa : {true, false}) {
+        SCOPED_TRACE(allow_ssh_rsa ? "server still accepting ssh-rsa" : "current server, SHA-2 signatures only");
+        const DevSftpServer& rsa = DevSftpServer::WithRsaHostKey(allow_ssh_rsa);
+        ASSERT_TRUE(rsa.running()) << rsa.problem();
+        const auto log_mark = rsa.LogSize();
+        std::array<uint8_t, 4> version{};
+        const int rc = client_.DownloadToMemory(rsa.Settings(), version, kVersion);
+        if (allow_ssh_rsa || LibraryHasRsaSha2HostKeys()) {
+            EXPECT_EQ(rc, kSftpOk) << client_.last_error() << rsa.LogSince(log_mark);
+            EXPECT_EQ(std::string(version.begin(), version.end()), "1.60");  // what the development server publishes
+        } else {
+            // libssh2 before 1.11 verifies RSA host keys with SHA-1 only: the failure names why.
+            EXPECT_EQ(rc, kSftpNoConnection);
+            EXPECT_NE(client_.last_error().find("no rsa-sha2-256/512 host keys"), std::string::npos) << client_.last_error();
+            EXPECT_TRUE(rsa.WaitForLog(log_mark, "Their offer: ssh-rsa ")) << rsa.LogSince(log_mark);
+        }
+    }
 }
 
 TEST_F(SftpTest, HalvexctlFetchPrintsTheResultAndExitsZeroOnlyOnSuccess) {

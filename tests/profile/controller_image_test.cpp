@@ -75,10 +75,29 @@ TEST(ProfileNames, CodePageFollowsTheLanguage) {
     }
 }
 
-TEST(ProfileNames, UndefinedBytesReadAsQuestionMarkAndUnencodableTextIsRefused) {
+TEST(ProfileNames, EveryHighByteSurvivesReadAndRenameInEachCodePage) {
+    for (const int language : {0, 7, 8}) {  // 1252, 1250, 1251
+        SCOPED_TRACE(language);
+        ControllerImage image;
+        image.context.language = language;
+        // The 128 high bytes fill the four 32-byte names exactly.
+        for (int b = 0x80; b <= 0xFF; ++b) {
+            image.context.general.profile_names[static_cast<std::size_t>((b - 0x80) / 32)][(b - 0x80) % 32] =
+                static_cast<uint8_t>(b);
+        }
+        const auto pad_bytes = image.context.general.profile_names;
+        for (int slot = 0; slot < kSlotCount; ++slot) {
+            const QString name = image.GetProfileName(slot);
+            EXPECT_EQ(name.size(), 32);
+            EXPECT_FALSE(name.contains(u'?'));
+            image.SetProfileName(slot, name);  // a rename to the name as shown
+        }
+        EXPECT_EQ(image.context.general.profile_names, pad_bytes);
+    }
+    // Bytes without a character read as the code point of their number, as the desktop's do.
     ControllerImage image;
-    image.context.general.profile_names[0] = {'a', 0x81, 'b'};  // 0x81 has no character in 1252
-    EXPECT_EQ(image.GetProfileName(0), QStringLiteral("a?b"));
+    image.context.general.profile_names[0] = {'a', 0x81, 'b'};
+    EXPECT_EQ(image.GetProfileName(0), QString::fromUtf16(u"a\u0081b"));
     EXPECT_FALSE(AnsiCodePage::ForLanguage(0).CanEncode(QStringLiteral("Ж")));
     EXPECT_TRUE(AnsiCodePage::ForLanguage(8).CanEncode(QStringLiteral("Ж")));
 }

@@ -7,6 +7,11 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+
 #include "json_edit.h"
 #include "program_run.h"
 #include "profile/image_json.h"
@@ -129,6 +134,62 @@ TEST_F(HalvexctlProfile, EncodeRefusesBadJsonAndKeepsTheOldFile) {
         EXPECT_EQ(ReadRaw(Path("old.zlvs")), old_bytes) << c.name;
     }
     EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files).size(), 2) << "no temporary files left";
+}
+
+TEST_F(HalvexctlProfile, EncodeWritesOnlyFilesThatDecodeReads) {
+    ASSERT_EQ(Halvexctl({"profile", "new", "a.zlvs"}).exit_code, 0);
+    QJsonObject json;
+    ASSERT_FALSE(ParseJsonObject(Halvexctl({"profile", "decode", "a.zlvs"}).out, json));
+    // 1537 plain bytes, the trailing ones and the 5-byte trailer against the 64 KiB a file may have.
+    constexpr int kLargestTrailing = 65536 - 1537 - 5;
+    for (const int trailing : {kLargestTrailing, kLargestTrailing + 1, 100 * 1024}) {
+        SCOPED_TRACE(trailing);
+        json["trailing"] = QString::fromLatin1(QByteArray(trailing, '\x5a').toHex());
+        WriteRaw(Path("big.json"), JsonText(json));
+        const bool fits = trailing <= kLargestTrailing;
+        const ProgramRun encoded = Halvexctl({"profile", "encode", "big.json", "big.zlvs"});
+        EXPECT_EQ(encoded.exit_code, fits ? 0 : 1) << encoded.err.toStdString();
+        EXPECT_EQ(QFileInfo::exists(Path("big.zlvs")), fits);
+        if (fits) EXPECT_EQ(Halvexctl({"profile", "decode", "big.zlvs"}).exit_code, 0);
+        else EXPECT_TRUE(encoded.err.contains("more than a profile file may have")) << encoded.err.toStdString();
+        QFile::remove(Path("big.zlvs"));
+    }
+}
+
+TEST_F(HalvexctlProfile, FileNamesThatAreNotUtf8KeepTheirBytes) {
+    // Through the shell, so that argv carries the raw bytes.
+    const std::string dir = dir_.path().toStdString() + "/";
+    const std::string tool = kProgram.toStdString();
+    const auto run = [](const std::string& command) {
+        const int status = std::system(("env -u HALVEX_SIM_FAULTS -u HALVEX_SIM_TRACE " + command + " 2>/dev/null").c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    const std::string latin1 = "caf\xe9 \xff.zlvs";  // Latin-1 bytes, not UTF-8
+    const std::string other = "\xc3(\xa9.zlvs";
+    const std::string state = "pad\xfe.state";
+    const std::string trace = "trace\xfd";
+    ASSERT_EQ(run(tool + " profile new '" + dir + latin1 + "'"), 0);
+    ASSERT_EQ(run(tool + " profile decode '" + dir + latin1 + "' > '" + dir + "p.json'"), 0);
+    ASSERT_EQ(run(tool + " profile encode '" + dir + "p.json' '" + dir + other + "'"), 0);
+    ASSERT_EQ(run(tool + " --simulate --record '" + dir + trace + "' read > '" + dir + "image.json'"), 0);
+    ASSERT_EQ(run(tool + " --simulate='" + dir + state + "' activate '" + dir + "image.json' > /dev/null"), 0);
+    std::set<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) names.insert(e.path().filename().native());
+    EXPECT_EQ(names, (std::set<std::string>{latin1, other, "p.json", "image.json", state, trace}));
+}
+
+TEST_F(HalvexctlProfile, GroupHelpListsTheProfileCommands) {
+    for (const char* help : {"--help", "-h"}) {
+        const ProgramRun run = Halvexctl({"profile", help});
+        EXPECT_EQ(run.exit_code, 0) << help;
+        for (const char* command : {"profile new", "profile decode", "profile encode"}) {
+            EXPECT_TRUE(run.out.contains(command)) << help << ": " << run.out.toStdString();
+        }
+    }
+    const ProgramRun bare = Halvexctl({"profile"});
+    EXPECT_EQ(bare.exit_code, 2);
+    EXPECT_TRUE(bare.err.contains("profile new")) << bare.err.toStdString();
+    EXPECT_EQ(Halvexctl({"profile", "renew"}).exit_code, 2);
 }
 
 TEST_F(HalvexctlProfile, WrongArgumentsAndUnwritableTargetsFail) {

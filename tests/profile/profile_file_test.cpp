@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -247,7 +248,7 @@ TEST_F(ProfileFileTest, RefusedFilesChangeNothingInTheImage) {
         {"1535 plain bytes", Data(ScrambleProfileFile(CountingBytes(1535))), ProfileFileStatus::kTooShort},
         {"trailer only", Data(ScrambleProfileFile({})), ProfileFileStatus::kTooShort},
         {"huge file", QByteArray(kMaxProfileFileSize + 1, 'x'), ProfileFileStatus::kNotProfileFile},
-        {"endless node without a size", std::nullopt, ProfileFileStatus::kNotProfileFile, "/dev/zero"},
+        {"endless device node, refused before reading", std::nullopt, ProfileFileStatus::kCannotRead, "/dev/zero"},
     };
     const ControllerImage before_image = [&] {
         ControllerImage copy;
@@ -301,6 +302,26 @@ TEST_F(ProfileFileTest, OutOfRangeActiveSlotIsReportedNotUsed) {
     EXPECT_TRUE(Entries().isEmpty());
 }
 
+TEST(ProfilePaths, SavesUnderAnyNameStayInsideTheFolder) {
+    QTemporaryDir root;
+    const QString data = root.filePath("data");
+    ASSERT_TRUE(QDir().mkpath(data + "/MyProFile"));
+    ProfileFileContent content;
+    content.record = DefaultProfileRecord();
+    const QString names[] = {"v1..2", "Pro...", "..", ".", "...", "../x", "..\\x", "a/../../b", "/etc/x", "\t..", " .. "};
+    for (const QString& name : names) {
+        const QString path = MyProfilePath(data, name);
+        if (!path.isEmpty()) EXPECT_TRUE(WriteProfileFile(path, content).ok()) << name.toStdString();
+    }
+    QStringList written;
+    for (QDirIterator it(root.path(), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories); it.hasNext();) {
+        written.append(QDir(root.path()).relativeFilePath(it.next()));
+    }
+    written.sort();
+    EXPECT_EQ(written, (QStringList{"data/MyProFile/ .. .zlvs", "data/MyProFile/....zlvs", "data/MyProFile/...zlvs",
+                                    "data/MyProFile/..zlvs", "data/MyProFile/Pro....zlvs", "data/MyProFile/v1..2.zlvs"}));
+}
+
 TEST(ProfilePaths, MyProfilePathFollowsTheSlotName) {
     struct Case {
         QString folder;
@@ -315,8 +336,12 @@ TEST(ProfilePaths, MyProfilePathFollowsTheSlotName) {
         {"/data", "../../etc/passwd", ""},
         {"/data", "a/b", ""},
         {"/data", "a\\b", ""},
-        {"/data", "..", ""},
         {"/data", "tab\there", ""},
+        {"/data", QStringLiteral("nul") + QChar(0) + QStringLiteral("here"), ""},
+        {"/data", QString::fromUtf16(u"c1\u0085control"), ""},
+        {"/data", "v1..2", "/data/MyProFile/v1..2.zlvs"},
+        {"/data", "Pro...", "/data/MyProFile/Pro....zlvs"},
+        {"/data", "..", "/data/MyProFile/...zlvs"},
     };
     for (const auto& c : cases) EXPECT_EQ(MyProfilePath(c.folder, c.name), c.path) << c.name.toStdString();
     EXPECT_EQ(ProfileFilePath("/d", kMakerProfileFolder, "Pro"), QStringLiteral("/d/Zelvoprofile/Pro.zlvs"));

@@ -6,6 +6,7 @@
 
 #include "controller/command_protocol.h"
 #include "controller/command_sequences.h"
+#include "files/file_descriptor.h"
 #include "sim/simulated_controller.h"
 
 namespace halvex {
@@ -80,7 +81,7 @@ TEST_F(BootLoaderTest, QueryReportsReadyStateAndFirmwareVersion) {
 
 TEST_F(BootLoaderTest, FullFlashInTheFlashersOrderVerifiesEveryPageAndBootsTheNewVersion) {
     QTemporaryDir dir;
-    pad->SetStatePath(dir.filePath("pad.state"));
+    pad->SetStatePath(files::PathOf(dir.filePath("pad.state")));
     const auto image = Image(0x01, 0x60);
     ASSERT_TRUE(Exchange(Request(BOOT_QUERY)));
     SendPage(image, 16);  // first pass of page 16: no end, no check

@@ -40,7 +40,8 @@ TEST(SimFaults, EmptyTextMeansNoFaults) {
 TEST(SimFaults, RefusesWhatItDoesNotUnderstand) {
     for (const char* text : {"bogus:1", "no-reply", "no-reply:zz", "no-reply:100", "read-sum-bad:5",
                              "reject-write:-1", "sens-nak:0", "sens-nak:5", "slow:fast", "unplug-after:",
-                             "bad-check:128", "unplug-at-page:x", "boot-loader:gone", "boot-loader:1"}) {
+                             "bad-check:128", "unplug-at-page:x", "boot-loader:gone", "boot-loader:1",
+                             "slow:18446744073709551615", "slow:9223372036854775808", "unplug-after:18446744073709551616"}) {
         const auto parsed = SimFaults::Parse(text);
         EXPECT_FALSE(parsed.faults) << text;
         EXPECT_FALSE(parsed.error.empty()) << text;

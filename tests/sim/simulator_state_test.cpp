@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 
 #include "controller/command_protocol.h"
+#include "files/file_descriptor.h"
 #include "sim/simulated_controller.h"
 #include "sim/simulator_state.h"
 
@@ -77,7 +78,7 @@ TEST(SimulatorState, PadWritesItsStateBackAfterCommitAndSensitivityWrite) {
     qunsetenv("HALVEX_SIM_TRACE");
     QTemporaryDir dir;
     const QString path = dir.filePath("pad.state");
-    auto setup = SimulatedController::FromEnvironment(path);
+    auto setup = SimulatedController::FromEnvironment(files::PathOf(path));
     ASSERT_TRUE(setup.controller) << setup.error;
     DeviceSlot device;
     device = setup.controller->Open();
@@ -98,7 +99,7 @@ TEST(SimulatorState, PadWritesItsStateBackAfterCommitAndSensitivityWrite) {
     EXPECT_EQ(uint8_t(ReadAll(path)[2 * kBlockSize]), 0x3C);
 
     // A second pad on the same file starts where the first stopped.
-    auto again = SimulatedController::FromEnvironment(path);
+    auto again = SimulatedController::FromEnvironment(files::PathOf(path));
     ASSERT_TRUE(again.controller);
     EXPECT_EQ(again.controller->state().blocks[2][0], 0x3C);
     EXPECT_EQ(again.controller->state().low_sensitivity[2], 1);

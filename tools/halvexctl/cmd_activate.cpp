@@ -87,6 +87,7 @@ int RunActivate(const GlobalOptions& options, std::span<const std::string> args)
     auto pad = PadSession::Open(options, error);
     if (!pad) return Fail(error);
     if (pad->presence().update_mode()) return Fail("the controller is in firmware-update mode; activation needs normal mode");
+    pad->image().context.language = NameLanguage(options);
     if (const auto bad = halvex::ImageFromJson(json, pad->image())) {
         return Fail(parsed.image_file + ": " + bad->text().toStdString());
     }
@@ -100,7 +101,7 @@ int RunActivate(const GlobalOptions& options, std::span<const std::string> args)
     }
     const auto outcome = halvex::ActivateProfiles(pad->protocol(), pad->image(), parsed.switches, firmware);
     PrintOutcome(outcome, firmware);
-    return outcome.success ? kExitOk : Fail("activation failed");
+    return pad->Conclude(outcome.success ? kExitOk : Fail("activation failed"));
 }
 
 }  // namespace halvexctl

@@ -72,7 +72,7 @@ int RunFetch(const GlobalOptions&, std::span<const std::string> args) {
     auto& client = SFTP_Libssh2::Instance();
     const int result = client.DownloadToFile(*settings, parsed->paths[0], parsed->paths[1], interrupt.get_token());
     watcher.request_stop();
-    std::printf("%d\n", result);
+    if (!WriteStdout(std::to_string(result) + "\n")) return Fail("cannot write to standard output");
     if (result != halvex::online::kSftpOk) return Fail("fetch failed with result " + std::to_string(result));
     return kExitOk;
 }

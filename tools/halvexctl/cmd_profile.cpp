@@ -1,5 +1,6 @@
 // halvexctl profile new / decode / encode: profile files to and from JSON.
 #include <cstdio>
+#include <filesystem>
 
 #include <QFile>
 #include <QString>
@@ -21,7 +22,8 @@ int Usage(std::string_view command, std::string_view usage) {
 }
 
 int Write(const std::string& path, const ProfileFileContent& content) {
-    const auto result = halvex::WriteProfileFile(QString::fromStdString(path), content);
+    // argv's bytes are the file name, whatever the locale makes of them.
+    const auto result = halvex::WriteProfileFile(std::filesystem::path(path), content);
     return result.ok() ? kExitOk : Fail(Text(result.message));
 }
 
@@ -38,11 +40,10 @@ int RunProfileNew(const GlobalOptions&, std::span<const std::string> args) {
 int RunProfileDecode(const GlobalOptions&, std::span<const std::string> args) {
     if (args.size() != 1) return Usage("profile decode", "FILE.zlvs");
     ProfileFileContent content;
-    const auto result = halvex::ReadProfileFile(QString::fromStdString(args[0]), content);
+    const auto result = halvex::ReadProfileFile(std::filesystem::path(args[0]), content);
     if (!result.ok()) return Fail(Text(result.message));
     const QByteArray json = halvex::JsonText(halvex::ProfileFileToJson(content));
-    std::fwrite(json.constData(), 1, static_cast<std::size_t>(json.size()), stdout);
-    return std::fflush(stdout) == 0 ? kExitOk : Fail("cannot write to standard output");
+    return WriteStdout(json.toStdString()) ? kExitOk : Fail("cannot write to standard output");
 }
 
 int RunProfileEncode(const GlobalOptions&, std::span<const std::string> args) {

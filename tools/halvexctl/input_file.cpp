@@ -4,18 +4,28 @@
 
 #include <QFile>
 
+#include "files/regular_file_reader.h"
+
 namespace halvexctl {
 
-bool ReadInputFile(const std::string& name, QByteArray& out, QString& error) {
-    QFile file(QString::fromStdString(name));
-    const bool opened = name == "-" ? file.open(stdin, QIODevice::ReadOnly) : file.open(QIODevice::ReadOnly);
-    if (!opened) {
-        error = QStringLiteral("cannot open %1: %2").arg(QString::fromStdString(name), file.errorString());
+bool ReadInputFile(const std::filesystem::path& name, QByteArray& out, QString& error) {
+    if (name != "-") {
+        const halvex::files::FileRead read = halvex::files::ReadRegularFile(name, kMaxInputBytes);
+        if (!read.ok()) {
+            error = QString::fromStdString(read.error);
+            return false;
+        }
+        out = read.bytes;
+        return true;
+    }
+    QFile in;
+    if (!in.open(stdin, QIODevice::ReadOnly)) {
+        error = QStringLiteral("cannot read standard input: %1").arg(in.errorString());
         return false;
     }
-    out = file.read(kMaxInputBytes + 1);
+    out = in.read(kMaxInputBytes + 1);
     if (out.size() > kMaxInputBytes) {
-        error = QStringLiteral("%1 is larger than %2 bytes").arg(QString::fromStdString(name)).arg(kMaxInputBytes);
+        error = QStringLiteral("standard input is larger than %1 bytes").arg(kMaxInputBytes);
         return false;
     }
     return true;

@@ -1,8 +1,9 @@
 #pragma once
 // Reads a whole input file named on the command line ("-" is standard input), refusing anything
-// larger than any document the commands take, so a wrong path (a device, a pipe) cannot hang them.
+// larger than any document the commands take. A named file must be a regular file: a FIFO, a
+// device or a folder is refused at once instead of hanging or reading without end.
 
-#include <string>
+#include <filesystem>
 
 #include <QByteArray>
 #include <QString>
@@ -11,6 +12,6 @@ namespace halvexctl {
 
 inline constexpr qint64 kMaxInputBytes = 4 * 1024 * 1024;
 
-[[nodiscard]] bool ReadInputFile(const std::string& name, QByteArray& out, QString& error);
+[[nodiscard]] bool ReadInputFile(const std::filesystem::path& name, QByteArray& out, QString& error);
 
 }  // namespace halvexctl

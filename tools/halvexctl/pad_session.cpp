@@ -33,14 +33,16 @@ std::string PermissionHint() {
            "then replug the controller";
 }
 
-std::unique_ptr<halvex::DeviceBus> MakeDeviceBus(const GlobalOptions& options, std::string& error) {
+std::unique_ptr<halvex::DeviceBus> MakeDeviceBus(const GlobalOptions& options, std::string& error,
+                                                 std::shared_ptr<halvex::SimulatedController>* simulated) {
     if (!options.simulate) return std::make_unique<halvex::HidDeviceBus>();
-    auto setup = halvex::SimulatedController::FromEnvironment(QString::fromStdString(options.simulate_state));
+    auto setup = halvex::SimulatedController::FromEnvironment(options.simulate_state);
     if (!setup.controller) {
         error = setup.error;
         return nullptr;
     }
     if (options.simulate_update_mode) setup.controller->EnterBootLoader();
+    if (simulated) *simulated = setup.controller;
     auto bus = std::make_unique<halvex::SimulatedDeviceBus>();
     bus->AttachController(std::move(setup.controller));
     return bus;
@@ -50,15 +52,16 @@ PadSession::~PadSession() = default;
 
 std::unique_ptr<PadSession> PadSession::Open(const GlobalOptions& options, std::string& error) {
     std::unique_ptr<PadSession> session(new PadSession());
-    session->bus_ = MakeDeviceBus(options, error);
+    session->bus_ = MakeDeviceBus(options, error, &session->simulated_);
     if (!session->bus_) return nullptr;
     halvex::DeviceBus* bus = session->bus_.get();
-    if (!options.record_file.empty()) {
-        if (!std::ofstream(options.record_file, std::ios::app)) {
-            error = "cannot write the trace file " + options.record_file;
+    if (options.record_file) {
+        std::string trace_error;
+        session->recording_bus_ = halvex::RecordingDeviceBus::Create(*bus, *options.record_file, trace_error);
+        if (!session->recording_bus_) {
+            error = "cannot record the exchange: " + trace_error;
             return nullptr;
         }
-        session->recording_bus_ = std::make_unique<halvex::RecordingDeviceBus>(*bus, options.record_file);
         bus = session->recording_bus_.get();
     }
     session->protocol_.set_read_timeout(halvex::ReadTimeout());  // the tool's setting bounds every read here too
@@ -68,6 +71,18 @@ std::unique_ptr<PadSession> PadSession::Open(const GlobalOptions& options, std::
     error = AnyPadWithoutPermission(*bus) ? "the controller is present but may not be opened: " + PermissionHint()
                                           : "no controller found";
     return nullptr;
+}
+
+int PadSession::Conclude(int code) const {
+    std::string problem;
+    if (simulated_ && !simulated_->last_save_error().empty()) {
+        problem = "the simulated controller's state was not saved: " + simulated_->last_save_error();
+    } else if (simulated_ && !simulated_->trace_error().empty()) {
+        problem = "HALVEX_SIM_TRACE is incomplete: " + simulated_->trace_error();
+    } else if (recording_bus_ && !recording_bus_->trace_error().empty()) {
+        problem = "the recorded exchange is incomplete: " + recording_bus_->trace_error();
+    }
+    return problem.empty() ? code : Fail(problem);
 }
 
 }  // namespace halvexctl

@@ -1,7 +1,6 @@
 #include "server_options.h"
 
 #include <cstdlib>
-#include <fstream>
 #include <utility>
 
 #include <QString>
@@ -12,15 +11,6 @@ namespace {
 using halvex::online::ServerSettings;
 
 constexpr long kMaxPort = 65535;
-
-[[nodiscard]] std::optional<std::string> ReadPassword(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string password;
-    std::getline(in, password);
-    if (!password.empty() && password.back() == '\r') password.pop_back();
-    return password;
-}
 
 }  // namespace
 
@@ -40,9 +30,12 @@ OptionTaken TakeServerOption(std::span<const std::string> args, std::size_t& i, 
 }
 
 std::optional<ServerSettings> ResolveServerSettings(const ServerOptions& a, std::string& problem) {
-    std::optional<ServerSettings> s = ServerSettings::Load();
-    if (a.settings_file) s = ServerSettings::LoadFromFile(QString::fromStdString(*a.settings_file));
-    if (!s) return problem = "cannot read settings file " + *a.settings_file, std::nullopt;
+    std::string why;
+    std::optional<ServerSettings> s =
+        a.settings_file ? ServerSettings::LoadFromFile(QString::fromStdString(*a.settings_file), &why)
+                        : ServerSettings::Load(&why);
+    // Unlike the screens, a command-line run does not fall back to the build's server and password.
+    if (!s || !why.empty()) return problem = "unusable settings: " + why, std::nullopt;
     if (a.host) s->host = *a.host;
     if (a.user) s->user = *a.user;
     if (a.known_hosts) s->known_hosts_file = *a.known_hosts;
@@ -53,8 +46,8 @@ std::optional<ServerSettings> ResolveServerSettings(const ServerOptions& a, std:
         s->port = static_cast<uint16_t>(port);
     }
     if (a.password_file) {
-        auto password = ReadPassword(*a.password_file);
-        if (!password) return problem = "cannot read password file " + *a.password_file, std::nullopt;
+        auto password = halvex::online::ReadPasswordFile(*a.password_file, why);
+        if (!password) return problem = "--password-file: " + why, std::nullopt;
         s->password = std::move(*password);
     }
     return s;
