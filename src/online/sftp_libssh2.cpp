@@ -15,6 +15,7 @@
 #include <memory>
 #include <type_traits>
 
+#include "online/sftp_connection.h"
 #include "online/ssh_handles.h"
 
 namespace halvex::online {
@@ -139,11 +140,30 @@ public:
 
     // Steps up to the opened remote file; kSftpOk or the failure's code.
     [[nodiscard]] int Open(const std::string& remote_path) {
+        if (int rc = Start(); rc != kSftpOk) return rc;
+        return OpenRemote(remote_path);
+    }
+
+    // Steps up to the started SFTP subsystem.
+    [[nodiscard]] int Start() {
         if (int rc = CreateSession(); rc != kSftpOk) return rc;
         if (int rc = Connect(); rc != kSftpOk) return rc;
         if (int rc = Handshake(); rc != kSftpOk) return rc;
         if (int rc = LogIn(); rc != kSftpOk) return rc;
-        return OpenRemote(remote_path);
+        return StartSftp();
+    }
+
+    // A kept connection serves calls with different stop tokens.
+    void SetStop(std::stop_token stop) { stop_ = std::move(stop); }
+    [[nodiscard]] bool broken() const { return broken_; }
+
+    // Closes the remote file so the next one can be opened on the same connection.
+    [[nodiscard]] bool CloseRemote() {
+        if (!file_) return true;
+        LIBSSH2_SFTP_HANDLE* handle = file_.release();
+        const auto [rc, stop] = Await([&] { return libssh2_sftp_close_handle(handle); });
+        if (stop != Stop::kNone || rc != 0) broken_ = true;
+        return !broken_;
     }
 
     // One read of up to chunk.size() bytes: count, 0 at end of file, or a failure code (as negative
@@ -309,12 +329,18 @@ private:
         return kSftpOk;
     }
 
-    [[nodiscard]] int OpenRemote(const std::string& remote_path) {
+    [[nodiscard]] int StartSftp() {
         const auto [sftp, stop] = Await([&] { return libssh2_sftp_init(session_.get()); });
         if (stop != Stop::kNone) return Stopped(stop, kSftpStartFailed, Where::kSftpStart);
         if (!sftp) return Fail(kSftpStartFailed, Where::kSftpStart, "] 初始化FTL对话失败!");
         sftp_.reset(sftp);
+        return kSftpOk;
+    }
 
+public:
+    [[nodiscard]] int OpenRemote(const std::string& remote_path) {
+        LIBSSH2_SFTP* sftp = sftp_.get();
+        if (Cancelled()) return Fail(kSftpCancelled, Where::kCancel, "] cancelled");
         const auto [handle, open_stop] = Await([&] {
             return libssh2_sftp_open_ex(sftp, remote_path.c_str(), static_cast<unsigned>(remote_path.size()),
                                         LIBSSH2_FXF_READ, 0, LIBSSH2_SFTP_OPENFILE);
@@ -328,6 +354,7 @@ private:
         return kSftpOk;
     }
 
+private:
     const ServerSettings& server_;
     std::stop_token stop_;
     std::string_view goodbye_;
@@ -415,5 +442,43 @@ int SFTP_Libssh2::DownloadToMemory(const ServerSettings& server, std::span<uint8
 }
 
 std::string SFTP_Libssh2::last_error() const { return t_last_error; }
+
+}  // namespace halvex::online
+
+// SftpConnection (sftp_connection.h): a Transfer kept open across files.
+namespace halvex::online {
+
+struct SftpConnection::Parts {
+    explicit Parts(ServerSettings s) : server(std::move(s)), transfer(server, {}, kFileGoodbye) {}
+    ServerSettings server;  // the transfer refers to it
+    Transfer transfer;
+    bool started = false;
+};
+
+SftpConnection::SftpConnection(ServerSettings server) : parts_(std::make_unique<Parts>(std::move(server))) {}
+
+SftpConnection::~SftpConnection() = default;
+
+int SftpConnection::Start(std::stop_token stop) {
+    if (!SFTP_Libssh2::InitSockets()) return Fail(kSftpNoConnection, Where::kSession, "] libssh2_init failed");
+    parts_->transfer.SetStop(std::move(stop));
+    const int rc = parts_->transfer.Start();
+    parts_->started = rc == kSftpOk;
+    return rc;
+}
+
+int SftpConnection::OpenFile(const std::string& remote_path, std::stop_token stop) {
+    parts_->transfer.SetStop(std::move(stop));
+    if (!parts_->transfer.CloseRemote()) return Fail(kSftpTransferFailed, Where::kRead, "] link lost");
+    return parts_->transfer.OpenRemote(remote_path);
+}
+
+ssize_t SftpConnection::Read(std::span<char> chunk) { return parts_->transfer.Read(chunk); }
+
+int SftpConnection::ReadFailure(ssize_t n) const { return parts_->transfer.ReadFailure(n); }
+
+bool SftpConnection::CloseFile() { return parts_->transfer.CloseRemote(); }
+
+bool SftpConnection::usable() const { return parts_->started && !parts_->transfer.broken(); }
 
 }  // namespace halvex::online
