@@ -16,5 +16,7 @@ int RunVersion(const GlobalOptions&, std::span<const std::string> args);
 int RunDevices(const GlobalOptions&, std::span<const std::string> args);
 int RunActivate(const GlobalOptions&, std::span<const std::string> args);
 int RunFetch(const GlobalOptions&, std::span<const std::string> args);
+int RunProfilesList(const GlobalOptions&, std::span<const std::string> args);
+int RunProfilesDownload(const GlobalOptions&, std::span<const std::string> args);
 
 }  // namespace halvexctl

@@ -19,6 +19,8 @@ constexpr std::array kCommands = {
     Command{"devices", "", "list the controller's HID interfaces in both modes and whether they open", RunDevices},
     Command{"activate", "IMAGE.json [--lighting on|off] [--vibration on|off] [--firmware-version TEXT]", "write an image to the controller (ACTIVATE PROFILES)", RunActivate},
     Command{"fetch", "[--settings FILE] [--server HOST] [--port N] [--user NAME] [--password-file FILE] [--known-hosts FILE] REMOTE_PATH LOCAL_FILE", "fetch one file from the maker's SFTP server; prints the result code", RunFetch},
+    Command{"profiles list", "[--language N] [server options of fetch]", "list the profiles the maker's server publishes", RunProfilesList},
+    Command{"profiles download", "[--language N] [--to DIR] [server options of fetch] (NAME... | --all)", "download published profiles into Zelvoprofile/ of the data folder (or DIR); exit 0 only when every one was fetched", RunProfilesDownload},
 };
 
 void PrintHelp(std::FILE* out) {
