@@ -347,6 +347,8 @@ public:
         });
         if (open_stop != Stop::kNone) return Stopped(open_stop, kSftpRemoteOpenFailed, Where::kRemoteOpen);
         if (!handle) {
+            // A status reply (no such file, no permission) leaves the link usable; anything else does not.
+            if (libssh2_session_last_errno(session_.get()) != LIBSSH2_ERROR_SFTP_PROTOCOL) broken_ = true;
             return Fail(kSftpRemoteOpenFailed, Where::kRemoteOpen,
                         "] 打开文件失败! " + std::to_string(libssh2_sftp_last_error(sftp)));
         }
