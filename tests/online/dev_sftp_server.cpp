@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <thread>
 
@@ -33,17 +34,45 @@ int RunCommand(const std::string& command, std::string& output) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-DevSftpServer& DevSftpServer::Shared() {
-    static DevSftpServer server;
+DevSftpServer& DevSftpServer::Shared(const std::string& user) {
+    static DevSftpServer server(user);
     return server;
 }
 
-DevSftpServer::DevSftpServer() {
+namespace {
+
+// Every test program's server sets the password of the same account, and several programs may run
+// at once: they all use one password, made by whichever comes first.
+std::string SharedPassword(const std::filesystem::path& folder, const std::string& user) {
+    const std::filesystem::path shared = folder / (user + ".password");
+    const std::filesystem::path mine = folder / (user + ".password." + std::to_string(::getpid()));
+    std::random_device random;
+    std::string password;
+    constexpr std::string_view kAlphabet = "abcdefghijkmnopqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ23456789";
+    constexpr int kLength = 20;
+    for (int i = 0; i < kLength; ++i) password += kAlphabet[random() % kAlphabet.size()];
+    std::ofstream(mine) << password;
+    std::filesystem::permissions(mine, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    const bool made = ::link(mine.c_str(), shared.c_str()) == 0;  // atomic: the first one wins
+    std::filesystem::remove(mine);
+    return made ? password : ReadAll(shared);
+}
+
+}  // namespace
+
+DevSftpServer::DevSftpServer(const std::string& user) {
     // /run: sshd wants every folder above the chroot owned by root and closed to others.
     state_ = "/run/halvex-dev-sftp/test-" + std::to_string(::getpid());
+    std::error_code error;
+    std::filesystem::create_directories(state_, error);
+    if (!error) {
+        std::ofstream(state_ / "password") << SharedPassword(state_.parent_path(), user);
+        std::filesystem::permissions(state_ / "password",
+                                     std::filesystem::perms::owner_read | std::filesystem::perms::owner_write, error);
+    }
     const std::string script = std::string(HALVEX_SOURCE_DIR) + "/scripts/dev-sftp-server";
     const std::string command = script + " start --background --state " + state_.string() +
-                                " --user halvextest --key-user halvextest-key --halvexctl " + HALVEX_BINARY_DIR +
+                                " --user " + user + " --key-user " + user + "-key --halvexctl " + HALVEX_BINARY_DIR +
                                 "/tools/halvexctl/halvexctl";
     std::string output;
     if (RunCommand(command, output) != 0) {

@@ -11,8 +11,10 @@ namespace halvex::test {
 
 class DevSftpServer {
 public:
-    // Starts the server the first time; later calls return the same one. Stopped at exit.
-    static DevSftpServer& Shared();
+    // Starts the server the first time; later calls return the same one. Stopped at exit. The
+    // accounts are user and user + "-key" (a program that must not share them with the tests
+    // names its own on the first call).
+    static DevSftpServer& Shared(const std::string& user = "halvextest");
     ~DevSftpServer();
 
     [[nodiscard]] bool running() const { return running_; }
@@ -35,7 +37,7 @@ public:
     [[nodiscard]] std::string ConnectionLog(std::uintmax_t offset) const;
 
 private:
-    DevSftpServer();
+    explicit DevSftpServer(const std::string& user);
     bool running_ = false;
     std::string problem_;
     std::filesystem::path state_;

@@ -94,9 +94,12 @@ protected:
         }
         return batch;
     }
-    static void SignalAccount(int signal) {
+    // Ends the connections of this program's server only (other programs may be using theirs).
+    static void DropConnections() {
         std::string output;
-        (void)test::RunCommand("pkill -" + std::to_string(signal) + " -u " + server().Value("HALVEX_SFTP_USER"), output);
+        const std::string listener = server().Value("HALVEX_SFTP_PID");
+        // Each connection: a monitor under the listener and the session's process under it.
+        (void)test::RunCommand("for c in $(pgrep -P " + listener + "); do pkill -KILL -P $c; kill -KILL $c; done", output);
     }
 
     fs::path local_;
@@ -173,7 +176,7 @@ TEST_F(ProfileServerTest, ThreeSelectedWhereTheSecondIsRefusedOnceAreFetchedOver
 TEST_F(ProfileServerTest, AConnectionTheServerDroppedWhileIdleIsReplacedWithinTheFetch) {
     ServerProfileSource source(server().Settings());
     ASSERT_EQ(RunListWorker(source, kWestern, {}).failure, TotalFailure::kNone);
-    SignalAccount(SIGKILL);  // the server side of the kept session goes
+    DropConnections();  // the server side of the kept session goes
     std::this_thread::sleep_for(100ms);
     const auto entries = ParseProfileList("Zelvo Racing\n", kWestern);
     EXPECT_EQ(source.FetchProfile(entries[0].raw, local_ / "Zelvo Racing.zlvs", {}), kSftpOk);
