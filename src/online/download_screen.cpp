@@ -66,6 +66,8 @@ CDownLoadProfile::CDownLoadProfile(ScreenHost& host, DownloadScreenOptions optio
     host.HideMainControls();
     SetUpWaitingText();
     SetUpList();
+    // Over the list it sits on: the list paints its rows over a copy of the screen behind it.
+    waiting_->raise();
     Render();
 
     source_ = options_.make_source ? options_.make_source() : nullptr;

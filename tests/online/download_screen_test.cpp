@@ -119,6 +119,13 @@ TEST_F(DownloadScreenTest, TheWaitingTextFitsItsBoxInEveryLanguage)
                                                                      Qt::TextWordWrap, label.text());
         EXPECT_LE(needed.height(), label.height());
         EXPECT_LE(needed.width(), label.width());
+        // And it is seen: white ink inside its box on the rendered screen (not under the list).
+        const QImage image = test::Render(*screen);
+        int ink = 0;
+        for (int y = label.y(); y < label.geometry().bottom(); ++y) {
+            for (int x = label.x(); x < label.geometry().right(); ++x) ink += image.pixelColor(x, y).lightness() > 240;
+        }
+        EXPECT_GT(ink, 200);
         dlg.reset();
     }
 }
