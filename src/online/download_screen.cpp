@@ -158,10 +158,11 @@ void CDownLoadProfile::OnListFinished(const online::ListOutcome& outcome)
 
 void CDownLoadProfile::StartDownload()
 {
+    if (!source_) return;
     std::vector<int> selected;
     for (const QListWidgetItem* item : list_->selectedItems()) selected.push_back(item->data(kIdRole).toInt());
     auto batch = model_.PressDownload(selected);
-    if (!batch || !source_) return;
+    if (!batch) return;
     Render();
     const std::filesystem::path folder(QFile::encodeName(download_folder()).toStdString());
     download_job_ = host().jobs().Start(
