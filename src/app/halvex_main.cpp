@@ -20,8 +20,10 @@
 #include "app/run_options.h"
 #include "config/build_constants.h"
 #include "controller/hid_device_bus.h"
+#include "online/download_screen.h"
 #include "online/job_runner.h"
 #include "files/file_descriptor.h"
+#include "online/server_profile_source.h"
 #include "sim/simulated_controller.h"
 #include "sim/simulated_device_bus.h"
 #include "sim/virtual_pad_window.h"
@@ -123,6 +125,11 @@ int main(int argc, char** argv)
     CqorinApp cqorin([&]() -> std::unique_ptr<QDialog> {
         auto dialog = std::make_unique<CqorinDlg>(*bus, options);
         CqorinDlg* window = dialog.get();
+        window->SetScreenFactory(IDC_DOWNLOAD_PROFILES, [data_folder = options.data_folder](ScreenHost& host) {
+            return new CDownLoadProfile(host, {data_folder, [] {
+                return std::make_shared<online::ServerProfileSource>(online::ServerSettings::Load());
+            }});
+        });
         if (pad) {
             // A window of its own, but owned by the main window: the main window runs modally and
             // would otherwise block every click on the pad window.

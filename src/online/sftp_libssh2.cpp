@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "files/atomic_file.h"
+#include "online/sftp_connection.h"
 #include "online/ssh_handles.h"
 
 namespace halvex::online {
@@ -155,11 +156,30 @@ public:
 
     // Steps up to the opened remote file; kSftpOk or the failure's code.
     [[nodiscard]] int Open(const std::string& remote_path) {
+        if (int rc = Start(); rc != kSftpOk) return rc;
+        return OpenRemote(remote_path);
+    }
+
+    // Steps up to the started SFTP subsystem.
+    [[nodiscard]] int Start() {
         if (int rc = CreateSession(); rc != kSftpOk) return rc;
         if (int rc = Connect(); rc != kSftpOk) return rc;
         if (int rc = Handshake(); rc != kSftpOk) return rc;
         if (int rc = LogIn(); rc != kSftpOk) return rc;
-        return OpenRemote(remote_path);
+        return StartSftp();
+    }
+
+    // A kept connection serves calls with different stop tokens.
+    void SetStop(std::stop_token stop) { stop_ = std::move(stop); }
+    [[nodiscard]] bool broken() const { return broken_; }
+
+    // Closes the remote file so the next one can be opened on the same connection.
+    [[nodiscard]] bool CloseRemote() {
+        if (!file_) return true;
+        LIBSSH2_SFTP_HANDLE* handle = file_.release();
+        const auto [rc, stop] = Await([&] { return libssh2_sftp_close_handle(handle); });
+        if (stop != Stop::kNone || rc != 0) broken_ = true;
+        return !broken_;
     }
 
     // One read of up to chunk.size() bytes: count, 0 at end of file, or a failure code (as negative
@@ -332,18 +352,26 @@ private:
         return kSftpOk;
     }
 
-    [[nodiscard]] int OpenRemote(const std::string& remote_path) {
+    [[nodiscard]] int StartSftp() {
         const auto [sftp, stop] = Await([&] { return libssh2_sftp_init(session_.get()); });
         if (stop != Stop::kNone) return Stopped(stop, kSftpStartFailed, Where::kSftpStart);
         if (!sftp) return Fail(kSftpStartFailed, Where::kSftpStart, "] 初始化FTL对话失败!");
         sftp_.reset(sftp);
+        return kSftpOk;
+    }
 
+public:
+    [[nodiscard]] int OpenRemote(const std::string& remote_path) {
+        LIBSSH2_SFTP* sftp = sftp_.get();
+        if (Cancelled()) return Fail(kSftpCancelled, Where::kCancel, "] cancelled");
         const auto [handle, open_stop] = Await([&] {
             return libssh2_sftp_open_ex(sftp, remote_path.c_str(), static_cast<unsigned>(remote_path.size()),
                                         LIBSSH2_FXF_READ, 0, LIBSSH2_SFTP_OPENFILE);
         });
         if (open_stop != Stop::kNone) return Stopped(open_stop, kSftpRemoteOpenFailed, Where::kRemoteOpen);
         if (!handle) {
+            // A status reply (no such file, no permission) leaves the link usable; anything else does not.
+            if (libssh2_session_last_errno(session_.get()) != LIBSSH2_ERROR_SFTP_PROTOCOL) broken_ = true;
             return Fail(kSftpRemoteOpenFailed, Where::kRemoteOpen,
                         "] 打开文件失败! " + std::to_string(libssh2_sftp_last_error(sftp)));
         }
@@ -351,6 +379,7 @@ private:
         return kSftpOk;
     }
 
+private:
     const ServerSettings& server_;
     std::stop_token stop_;
     std::string_view goodbye_;
@@ -441,5 +470,43 @@ int SFTP_Libssh2::DownloadToMemory(const ServerSettings& server, std::span<uint8
 }
 
 std::string SFTP_Libssh2::last_error() const { return t_last_error; }
+
+}  // namespace halvex::online
+
+// SftpConnection (sftp_connection.h): a Transfer kept open across files.
+namespace halvex::online {
+
+struct SftpConnection::Parts {
+    explicit Parts(ServerSettings s) : server(std::move(s)), transfer(server, {}, kFileGoodbye) {}
+    ServerSettings server;  // the transfer refers to it
+    Transfer transfer;
+    bool started = false;
+};
+
+SftpConnection::SftpConnection(ServerSettings server) : parts_(std::make_unique<Parts>(std::move(server))) {}
+
+SftpConnection::~SftpConnection() = default;
+
+int SftpConnection::Start(std::stop_token stop) {
+    if (!SFTP_Libssh2::InitSockets()) return Fail(kSftpNoConnection, Where::kSession, "] libssh2_init failed");
+    parts_->transfer.SetStop(std::move(stop));
+    const int rc = parts_->transfer.Start();
+    parts_->started = rc == kSftpOk;
+    return rc;
+}
+
+int SftpConnection::OpenFile(const std::string& remote_path, std::stop_token stop) {
+    parts_->transfer.SetStop(std::move(stop));
+    if (!parts_->transfer.CloseRemote()) return Fail(kSftpTransferFailed, Where::kRead, "] link lost");
+    return parts_->transfer.OpenRemote(remote_path);
+}
+
+ssize_t SftpConnection::Read(std::span<char> chunk) { return parts_->transfer.Read(chunk); }
+
+int SftpConnection::ReadFailure(ssize_t n) const { return parts_->transfer.ReadFailure(n); }
+
+bool SftpConnection::CloseFile() { return parts_->transfer.CloseRemote(); }
+
+bool SftpConnection::usable() const { return parts_->started && !parts_->transfer.broken(); }
 
 }  // namespace halvex::online

@@ -15,6 +15,7 @@ constexpr int kMarkInsetTop = 4;
 constexpr int kMarkInsetRight = 2;   // from the item height
 constexpr int kMarkBottomExtra = 1;
 constexpr int kTextFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextExpandTabs;
+constexpr int kBreathingMarkInset = 4;
 
 // Every row is as tall as the list's item height, so hit-testing matches the painted rows.
 class FixedRowDelegate : public QStyledItemDelegate {
@@ -58,7 +59,7 @@ void CTransparentListBox::SetUp(const QString& face, const ListLookOptions& opti
 {
     options_ = options;
     font_ = QFont(face);
-    font_.setPixelSize(kListFontPixels);
+    font_.setPixelSize(options.font_pixels > 0 ? options.font_pixels : kListFontPixels);
     font_.setWeight(QFont::Bold);
     font_.setStyleStrategy(QFont::PreferQuality);
     if (count() > 0) {
@@ -115,10 +116,15 @@ void CTransparentListBox::PaintRows(QPainter& painter)
 {
     painter.setFont(font_);
     const int top_row = verticalScrollBar() != nullptr ? verticalScrollBar()->value() : 0;
-    const int text_x = marks_ ? item_height_ : 0;
-    const int first_y = marks_ ? kListMarksTopGap : 0;
+    const bool breathing = options_.font_pixels > 0;
+    // Breathing rows: a square mark inset on every side, centred text after a gap.
+    const int mark_side = breathing ? item_height_ - 2 * kBreathingMarkInset : 0;
+    const int text_x = !marks_ ? 0 : (breathing ? kBreathingMarkInset + mark_side + options_.mark_gap : item_height_);
+    const int first_y = marks_ && !breathing ? kListMarksTopGap : 0;
+    const int text_flags = breathing ? (Qt::AlignLeft | Qt::AlignVCenter | Qt::TextExpandTabs) : kTextFlags;
     const bool enabled = isEnabled();
     const int width = viewport()->width();
+    const QFontMetrics metrics(font_);
     for (int row = top_row; row < count(); ++row) {
         const int row_top = (row - top_row) * item_height_;
         if (row_top >= viewport()->height()) {
@@ -126,18 +132,23 @@ void CTransparentListBox::PaintRows(QPainter& painter)
         }
         const QListWidgetItem* entry = item(row);
         const bool selected = entry->isSelected();
+        const bool selectable = (entry->flags() & Qt::ItemIsSelectable) != 0;
         const QRect text_rect(text_x, first_y + row_top, width - text_x, item_height_);
+        const QString text = breathing ? metrics.elidedText(entry->text(), Qt::ElideRight,
+                                                            text_rect.width() - options_.shadow_offset)
+                                       : entry->text();
         if (options_.shadow) {
             painter.setPen(enabled ? options_.shadow_color : QColor(Qt::white));
-            painter.drawText(text_rect.translated(options_.shadow_offset, options_.shadow_offset),
-                             kTextFlags, entry->text());
+            painter.drawText(text_rect.translated(options_.shadow_offset, options_.shadow_offset), text_flags, text);
         }
-        painter.setPen(!enabled ? kListDisabledText : (selected ? options_.selected : options_.normal));
-        painter.drawText(text_rect, kTextFlags, entry->text());
-        if (marks_) {
-            const QRect box(QPoint(kMarkInsetLeft, row_top + kMarkInsetTop),
-                            QPoint(item_height_ - kMarkInsetRight - 1,
-                                   row_top + item_height_ + kMarkBottomExtra - 1));
+        painter.setPen(!enabled || !selectable ? kListDisabledText : (selected ? options_.selected : options_.normal));
+        painter.drawText(text_rect, text_flags, text);
+        if (marks_ && selectable) {
+            const QRect box = breathing
+                                  ? QRect(kBreathingMarkInset, row_top + kBreathingMarkInset, mark_side, mark_side)
+                                  : QRect(QPoint(kMarkInsetLeft, row_top + kMarkInsetTop),
+                                          QPoint(item_height_ - kMarkInsetRight - 1,
+                                                 row_top + item_height_ + kMarkBottomExtra - 1));
             (selected ? mark_selected_ : mark_unselected_).draw(painter, box);
         }
     }

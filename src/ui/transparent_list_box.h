@@ -1,7 +1,8 @@
 #pragma once
 // List drawn over its screen's picture: a copy of the parent's pixels under it serves as the
 // background, rows are written in the owner's bold font with an optional shadow, and optional mark
-// pictures (selected / unselected) start each row.
+// pictures (selected / unselected) start each row. Rows that cannot be selected are written grey and
+// get no mark.
 
 #include <QColor>
 #include <QImage>
@@ -23,6 +24,11 @@ struct ListLookOptions {
     bool shadow = false;
     int shadow_offset = kListDefaultShadowOffset;
     QColor shadow_color = Qt::black;
+    // Rows that breathe: text of this pixel size centred in its row, marks inset from the row's
+    // edges and mark_gap pixels between mark and text, names too long for the row elided. 0 keeps
+    // the classic rows (30 px text at the row's top, against the mark).
+    int font_pixels = 0;
+    int mark_gap = 0;
 };
 
 class CTransparentListBox : public QListWidget {

@@ -32,35 +32,6 @@ namespace {
 using namespace halvex::online;
 using halvex::kFirmwareImageSize;
 
-constexpr auto kInterruptPoll = std::chrono::milliseconds(50);
-
-std::atomic<bool> g_interrupted{false};
-static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler");
-extern "C" void OnFirmwareInterrupt(int) { g_interrupted.store(true); }
-
-// Ctrl-C (or SIGTERM) becomes a stop request while it lives.
-class InterruptStop {
-public:
-    InterruptStop() {
-        std::signal(SIGINT, OnFirmwareInterrupt);
-        std::signal(SIGTERM, OnFirmwareInterrupt);
-        watcher_ = std::jthread([this](std::stop_token own) {
-            while (!own.stop_requested()) {
-                if (g_interrupted.load()) {
-                    source_.request_stop();
-                    return;
-                }
-                std::this_thread::sleep_for(kInterruptPoll);
-            }
-        });
-    }
-    [[nodiscard]] std::stop_token token() const { return source_.get_token(); }
-
-private:
-    std::stop_source source_;
-    std::jthread watcher_;  // declared last: stopped and joined first
-};
-
 // The firmware key: from --settings FILE when given, otherwise the user's setting.
 [[nodiscard]] std::optional<FirmwareKey> Key(const std::optional<std::string>& settings_file) {
     if (!settings_file) return LoadFirmwareKey();

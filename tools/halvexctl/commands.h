@@ -21,5 +21,7 @@ int RunFirmwarePack(const GlobalOptions&, std::span<const std::string> args);
 int RunFirmwareCheck(const GlobalOptions&, std::span<const std::string> args);
 int RunFirmwareLatest(const GlobalOptions&, std::span<const std::string> args);
 int RunFirmwareFlash(const GlobalOptions&, std::span<const std::string> args);
+int RunProfilesList(const GlobalOptions&, std::span<const std::string> args);
+int RunProfilesDownload(const GlobalOptions&, std::span<const std::string> args);
 
 }  // namespace halvexctl

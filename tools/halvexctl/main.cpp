@@ -29,6 +29,8 @@ constexpr std::array kCommands = {
     Command{"firmware check", "FILE.upt [--settings FILE]", "check a firmware package (CRC, decryption); prints its version and page count", RunFirmwareCheck},
     Command{"firmware latest", "[--settings FILE] [--server HOST] [--port N] [--user NAME] [--password-file FILE] [--known-hosts FILE]", "print the latest firmware version the maker's server names", RunFirmwareLatest},
     Command{"firmware flash", "FILE.upt [--backup-dir DIR] [--settings FILE]", "back up the controller, flash a package, restart and verify the version", RunFirmwareFlash},
+    Command{"profiles list", "[--language N] [server options of fetch]", "list the profiles the maker's server publishes", RunProfilesList},
+    Command{"profiles download", "[--language N] [--to DIR] [server options of fetch] (NAME... | --all)", "download published profiles into Zelvoprofile/ of the data folder (or DIR); exit 0 only when every one was fetched", RunProfilesDownload},
 };
 
 void PrintHelp(std::FILE* out) {

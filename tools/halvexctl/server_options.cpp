@@ -1,5 +1,7 @@
 #include "server_options.h"
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <utility>
 
@@ -9,6 +11,11 @@ namespace halvexctl {
 namespace {
 
 using halvex::online::ServerSettings;
+
+std::atomic<bool> g_interrupted{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler");
+
+extern "C" void OnInterruptSignal(int) { g_interrupted.store(true); }
 
 constexpr long kMaxPort = 65535;
 
@@ -51,6 +58,29 @@ std::optional<ServerSettings> ResolveServerSettings(const ServerOptions& a, std:
         s->password = std::move(*password);
     }
     return s;
+}
+
+InterruptStop::InterruptStop() {
+    g_interrupted.store(false);
+    std::signal(SIGINT, OnInterruptSignal);
+    std::signal(SIGTERM, OnInterruptSignal);
+    watcher_ = std::jthread([this](std::stop_token done) {
+        constexpr std::chrono::milliseconds kWatchPeriod{20};
+        while (!done.stop_requested()) {
+            if (g_interrupted.load()) {
+                source_.request_stop();
+                return;
+            }
+            std::this_thread::sleep_for(kWatchPeriod);
+        }
+    });
+}
+
+InterruptStop::~InterruptStop() {
+    watcher_.request_stop();
+    watcher_.join();
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
 }
 
 }  // namespace halvexctl

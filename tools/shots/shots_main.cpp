@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <stop_token>
+#include <thread>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -13,12 +14,18 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QImage>
+#include <QListWidgetItem>
 
 #include "l10n/language.h"
 #include "app/main_screen.h"
 #include "app/resource_folder.h"
 #include "app/startup_screen.h"
+#include "online/download_screen.h"
+#include "online/profile_source.h"
+#include "online/sftp_libssh2.h"
 #include "sim/simulated_controller.h"
+#include "ui/messages.h"
+#include "ui/transparent_list_box.h"
 #include "sim/simulated_device_bus.h"
 
 namespace {
@@ -61,6 +68,48 @@ void WaitForFirmwareCheck(CqorinDlg& dialog)
     if (!dialog.startup_window()->firmware_check().check_finished) {
         std::fprintf(stderr, "halvex-shots: the firmware check did not report\n");
     }
+}
+
+// The download screen's list without a server: answered at once, or never (the waiting text).
+class ShotProfileSource : public online::ProfileSource {
+public:
+    explicit ShotProfileSource(bool answer) : answer_(answer) {}
+    bool connected() const override { return false; }
+    bool Resolve() override { return true; }
+    int FetchList(QByteArray& out, std::stop_token stop) override
+    {
+        if (answer_) {
+            out = "Zelvo FPS\r\nZelvo Racing\r\nArena Sniper\r\nFu\xDF" "ball Pro\r\nDrift King\r\n"
+                  "Retro Platformer\r\nFlight Sim\r\nBattle Royale\r\n";
+            return online::kSftpOk;
+        }
+        while (!stop.stop_requested()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return online::kSftpCancelled;
+    }
+    int FetchProfile(const QByteArray&, const std::filesystem::path&, std::stop_token) override
+    {
+        return online::kSftpCancelled;
+    }
+
+private:
+    bool answer_;
+};
+
+// Opens the download screen on the given source; with a list, waits for it and ticks two rows.
+CDownLoadProfile* OpenDownloadScreen(CqorinDlg& dialog, bool answer)
+{
+    dialog.SetScreenFactory(IDC_DOWNLOAD_PROFILES, [answer](ScreenHost& host) {
+        return new CDownLoadProfile(host, {QDir::tempPath() + QStringLiteral("/halvex-shots/"),
+                                           [answer] { return std::make_shared<ShotProfileSource>(answer); }});
+    });
+    dialog.OnCommand(IDC_DOWNLOAD_PROFILES);
+    auto* screen = static_cast<CDownLoadProfile*>(dialog.open_screens().back());
+    if (!answer) return screen;
+    const QDeadlineTimer deadline(std::chrono::seconds(5));
+    while (screen->model().waiting_text_visible() && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return screen;
 }
 
 class Shooter {
@@ -133,6 +182,30 @@ public:
             d.OnCommand(IDC_EXIT);
             shot("quit-question");
         });
+        ok &= Run(language, ShotPad(), [](CqorinDlg& d, const auto& shot) {
+            OpenDownloadScreen(d, false);
+            shot("download-wait");
+        });
+        ok &= Run(language, ShotPad(), [](CqorinDlg& d, const auto& shot) {
+            using online::DownloadEvent;
+            CDownLoadProfile* screen = OpenDownloadScreen(d, true);
+            screen->list().item(1)->setSelected(true);
+            screen->list().item(4)->setSelected(true);
+            shot("download-list");
+            screen->OnDownloadEvent({.kind = DownloadEvent::Kind::kItemStarted, .item = 4, .downloaded = 6});
+            shot("download-progress");
+            screen->OnDownloadEvent({.kind = DownloadEvent::Kind::kItemFetched, .item = 4, .downloaded = 7});
+            screen->OnDownloadEvent({.kind = DownloadEvent::Kind::kItemFetched, .item = 1, .downloaded = 8});
+            screen->OnDownloadEvent({.kind = DownloadEvent::Kind::kAllFetched, .downloaded = 8});
+            shot("download-success");
+        });
+        for (const auto& [message, name] : {std::pair{WM_SERVER_CONTACT_FAILED, "download-no-server"},
+                                            std::pair{WM_PROFILE_DOWNLOAD_FAILED, "download-failed"}}) {
+            ok &= Run(language, ShotPad(), [message, name](CqorinDlg& d, const auto& shot) {
+                SendMessage(OpenDownloadScreen(d, true), message);
+                shot(name);
+            });
+        }
         ok &= Run(language, ShotPad("reject-write:1"), [](CqorinDlg& d, const auto& shot) {
             static_cast<QAbstractButton*>(d.startup_window()->Control(IDC_ENTER))->click();
             QCoreApplication::processEvents();

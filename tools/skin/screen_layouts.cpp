@@ -396,7 +396,15 @@ std::vector<Item> DownloadItems(int language, bool waiting) {
   std::vector<Item> items{Place(t, d::kClose), Place(t, d::kDownload)};
   if (waiting) {
     const CodeTexts& text = kCodeTexts[language];
-    items.push_back(Label{RectOf(t, d::kWaitText), QString::fromUtf8(text.wait), text.wait_px, true,
+    // The screen fits the text to its box: at most the table's height, shrunk and wrapped.
+    TextStyle fit;
+    fit.max_px = text.wait_px;
+    fit.floor_px = 14;
+    fit.max_lines = 5;
+    fit.bold = true;
+    const QRect box = RectOf(t, d::kWaitText);
+    const int px = TextFitter::Fit(box, QString::fromUtf8(text.wait), fit).px;
+    items.push_back(Label{box, QString::fromUtf8(text.wait), px > 0 ? px : text.wait_px, true,
                           Qt::AlignLeft | Qt::AlignTop});
     return items;
   }
@@ -608,21 +616,24 @@ class Composer {
   void operator()(const List& l) {
     const QImage on = l.marks ? Load("download/tick-on.png") : QImage();
     const QImage off = l.marks ? Load("download/tick-off.png") : QImage();
-    p_.setFont(TextFitter::MakeFont(30, true));
+    // The download list's rows breathe: 20 px names centred in their rows, the ticks inset 4 px,
+    // 10 px between tick and name, as the screen draws them.
+    constexpr int kMarkInset = 4;
+    constexpr int kMarkGap = 10;
+    p_.setFont(TextFitter::MakeFont(l.marks ? 20 : 30, true));
     for (int i = 0; i < int(l.items.size()); ++i) {
-      const QRect row(l.rect.left(), l.rect.top() + (l.marks ? 2 : 0) + i * l.item_height, l.rect.width(),
-                      l.item_height);
-      const int text_x = l.marks ? l.item_height : 0;
+      const QRect row(l.rect.left(), l.rect.top() + i * l.item_height, l.rect.width(), l.item_height);
+      const int mark_side = l.item_height - 2 * kMarkInset;
+      const int text_x = l.marks ? kMarkInset + mark_side + kMarkGap : 0;
       const QRect text = row.adjusted(text_x, 0, 0, 0);
       p_.setPen(Qt::black);
       p_.drawText(text.translated(2, 2), Qt::AlignLeft | Qt::AlignVCenter, l.items[i]);
-      p_.setPen(i == l.selected ? kAccent : QColor(250, 250, 250));
+      p_.setPen(i == l.selected ? (l.marks ? QColor(80, 168, 168) : kAccent) : QColor(250, 250, 250));
       p_.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, l.items[i]);
       if (l.marks) {
         const QImage& mark = i == l.selected ? on : off;
-        const int top = l.rect.top() + i * l.item_height;
         if (!mark.isNull())
-          p_.drawImage(QRect(QPoint(l.rect.left() + 1, top + 4), QPoint(l.rect.left() + l.item_height - 2, top + l.item_height)), mark);
+          p_.drawImage(QRect(l.rect.left() + kMarkInset, row.top() + kMarkInset, mark_side, mark_side), mark);
       }
     }
   }

@@ -86,7 +86,9 @@ void DownloadPanel(QPainter& p, const RenderContext& ctx) {
 Recipe DownloadFailure(std::string_view title, std::string_view body) {
   return [=](QPainter& p, const RenderContext& ctx) {
     PanelTitle(p, ctx, kListPanel, "title.download_profiles", kListTitleTop);
-    DrawMessage(p, ctx, {QRectF(430, 196, 490, 200), Icon::Error, kError, ctx.Tr(title), ctx.Tr(body)});
+    // The card holds its OK button, as every other result message does.
+    const QRectF card(430, 196, 490, kOkSlot.bottom() + 26 - 196);
+    DrawMessage(p, ctx, {card, Icon::Error, kError, ctx.Tr(title), ctx.Tr(body)});
     DrawButtonSlot(p, kOkSlot);
   };
 }
