@@ -57,6 +57,10 @@ std::vector<ProfileListEntry> ParseProfileList(const QByteArray& bytes, const An
         ProfileListEntry entry;
         entry.refusal = CheckServerName(line);
         entry.name = code_page.Decode(Bytes(line));
+        // A byte the code page leaves undefined decodes to a C1 control character.
+        if (entry.refusal == NameRefusal::kNone && !IsSafeProfileName(entry.name)) {
+            entry.refusal = NameRefusal::kControlCharacter;
+        }
         entry.raw = std::move(line);
         entries.push_back(std::move(entry));
     }
