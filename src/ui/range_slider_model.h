@@ -44,6 +44,11 @@ public:
     [[nodiscard]] StripSpan LeftFillSource(int fill_width) const;
     [[nodiscard]] StripSpan RightFillSource(int fill_width) const;
 
+    // A keyboard step of one thumb by delta units, under the same limits and snap-backs as a drag;
+    // reports a track and a release when the thumb moved.
+    SliderOutcome StepLow(int delta);
+    SliderOutcome StepHigh(int delta);
+
     SliderOutcome Press(QPoint at);
     SliderOutcome Move(QPoint at);
     SliderOutcome Release();
