@@ -26,6 +26,7 @@ public:
     void SetThumbPictureSize(QSize size);
     void SetMaximum(int maximum);
     void SetReadOnly(bool read_only) { read_only_ = read_only; }
+    [[nodiscard]] bool read_only() const { return read_only_; }
     // Place a thumb for the owner's value; the value is kept as given (only a drag reads it back
     // from the thumb), so the other thumb's drag does not round a value the screen stored.
     void SetLow(int value);
