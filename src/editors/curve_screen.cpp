@@ -11,6 +11,7 @@
 #include "ui/my_spin_button_ctrl.h"
 #include "ui/my_static.h"
 #include "ui/screen_host.h"
+#include "ui/tab_strip.h"
 #include "ui/text_fit.h"
 
 namespace halvex {
@@ -60,9 +61,11 @@ EditorFrameLayout CurveFrame()
                            Id::kSmallValue,    Id::kMediumValue,  Id::kBigValue,     Id::kSmallSpin,
                            Id::kMediumSpin,    Id::kBigSpin,      Id::kSmallSlider,  Id::kMediumSlider,
                            Id::kBigSlider,     Id::kReset,        Id::kLockSmall,    Id::kLockMedium,
-                           Id::kLockBig,       Id::kBack,         1097,              1098,
-                           1099,               1100,              Id::kProfileName,  Id::kSave,
+                           Id::kLockBig,       Id::kBack,         Id::kProfileName,  Id::kSave,
                            Id::kInfoDeadZone,  Id::kInfoSmall,    Id::kInfoMedium,   Id::kInfoBig};
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        frame.prompt.hidden.push_back(kEditorTabs[static_cast<std::size_t>(slot)].id);
+    }
     frame.prompt.yes_id = Id::kPromptYes;
     frame.prompt.no_id = Id::kPromptNo;
     frame.prompt.yes_rect = RectOf(Id::kPromptYes);

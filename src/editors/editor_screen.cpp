@@ -73,8 +73,12 @@ EditorScreen::EditorScreen(ScreenHost& host, EditorFrameLayout layout)
     if (layout_.help_picture_id != 0) prompt.hidden.push_back(layout_.help_picture_id);
     prompt.hidden.push_back(kFileNoticeId);
     prompt_ = new SavePrompt(this, std::move(prompt));
-    connect(prompt_, &SavePrompt::yes, this, [this] { AnswerPrompt(true); });
-    connect(prompt_, &SavePrompt::no, this, [this] { AnswerPrompt(false); });
+    connect(prompt_, &SavePrompt::yes, this, [this] {
+        if (prompt_->isUp() && !closing()) OnPromptAnswer(true);
+    });
+    connect(prompt_, &SavePrompt::no, this, [this] {
+        if (prompt_->isUp() && !closing()) OnPromptAnswer(false);
+    });
 }
 
 EditorScreen::~EditorScreen() = default;
@@ -120,12 +124,11 @@ void EditorScreen::ShowSaveOutcome(const EditorSaveOutcome& outcome)
 void EditorScreen::Back()
 {
     if (prompt_->isUp() || closing()) return;
-    if (prompt_->Back(NeedsSavePrompt())) ReturnToMainScreen();
+    if (prompt_->Back(NeedsSavePrompt())) Leave();
 }
 
-void EditorScreen::AnswerPrompt(bool yes)
+void EditorScreen::OnPromptAnswer(bool yes)
 {
-    if (!prompt_->isUp() || closing()) return;
     if (yes) {
         const EditorSaveOutcome outcome = SaveAll();
         ShowSaveOutcome(outcome);
@@ -137,8 +140,10 @@ void EditorScreen::AnswerPrompt(bool yes)
             return;
         }
     }
-    ReturnToMainScreen();
+    Leave();
 }
+
+void EditorScreen::Leave() { ReturnToMainScreen(); }
 
 void EditorScreen::ReturnToMainScreen()
 {

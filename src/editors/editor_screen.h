@@ -64,8 +64,9 @@ public:
     EditorScreen(ScreenHost& host, EditorFrameLayout layout);
     ~EditorScreen() override;
 
-    // Back (button 2): leaves at once when nothing differs, otherwise asks.
-    void Back();
+    // Back (button 2): leaves at once when nothing differs, otherwise asks. A screen whose model
+    // decides Back itself overrides this and OnPromptAnswer, using save_prompt() and Leave().
+    virtual void Back();
     // A tab of the strip: 0..3 a slot, 4 the general settings. Unsaved edits are dropped.
     void OnTab(int tab);
 
@@ -96,7 +97,13 @@ protected:
     // After a save: the notice shows when the file could not be written, and goes with the next
     // save that did not fail.
     void ShowSaveOutcome(const EditorSaveOutcome& outcome);
-    // Back's last step: the main screen as the user left it, with the slot's editor forgotten.
+    // How the screen goes once Back found nothing to save or the question was answered; by default
+    // ReturnToMainScreen (the general settings screen reopens the slot's editor instead).
+    virtual void Leave();
+    // Yes or No of the save question: Yes runs SaveAll and leaves, unless the file could not be
+    // written (then the question goes and the notice stays); No leaves.
+    virtual void OnPromptAnswer(bool yes);
+    // The main screen as the user left it, with the slot's editor forgotten; closes this screen.
     void ReturnToMainScreen();
 
     // Controls the frame keeps read-only for a maker profile (set again on every Reload).
@@ -121,7 +128,6 @@ protected:
 
 private:
     void RefreshFrame();
-    void AnswerPrompt(bool yes);
 
     EditorFrameLayout layout_;
     TabStrip* tabs_ = nullptr;
