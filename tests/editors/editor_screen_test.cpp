@@ -619,6 +619,10 @@ TEST_F(EditorScreenTest, TriggerLowOutsideTheDragZoneStaysUntilReset)
     for (int i = 0; i < 40; ++i) Key(editor->slider(Trigger::kL2), Qt::Key_Right);
     EXPECT_EQ(editor->model().low(Trigger::kL2), 1351);
     EXPECT_EQ(editor->low_label(Trigger::kL2)->text(), "33 %");
+    // The high thumb stepped below half snaps back to 50 %.
+    for (int i = 0; i < 60; ++i) Key(editor->slider(Trigger::kL2), Qt::Key_Down);
+    EXPECT_EQ(editor->model().high(Trigger::kL2), 2048);
+    EXPECT_EQ(editor->high_label(Trigger::kL2)->text(), "50 %");
     Click(*editor, trig::kBack);
     ASSERT_TRUE(editor->prompt_up());
     Click(*editor, trig::kPromptNo);
