@@ -21,6 +21,7 @@
 #include "config/build_constants.h"
 #include "controller/hid_device_bus.h"
 #include "online/download_screen.h"
+#include "editors/editor_screens.h"
 #include "online/job_runner.h"
 #include "files/file_descriptor.h"
 #include "online/server_profile_source.h"
@@ -130,6 +131,7 @@ int main(int argc, char** argv)
                 return std::make_shared<online::ServerProfileSource>(online::ServerSettings::Load());
             }});
         });
+        RegisterEditorScreens(*window);
         if (pad) {
             // A window of its own, but owned by the main window: the main window runs modally and
             // would otherwise block every click on the pad window.

@@ -16,6 +16,7 @@ struct LocalizedTexts {
     std::u16string_view download_wait;     // profile download
     std::u16string_view sensitivity_low;   // curve screen labels
     std::u16string_view sensitivity_high;
+    std::u16string_view file_not_written;  // editors: a save changed the image but not the file
 };
 
 extern const std::array<LocalizedTexts, kLanguageCount> kLocalizedTexts;

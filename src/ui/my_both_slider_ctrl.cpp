@@ -1,5 +1,8 @@
 #include "ui/my_both_slider_ctrl.h"
 
+#include <algorithm>
+
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -30,6 +33,7 @@ CMyBothSliderCtrl::CMyBothSliderCtrl(QWidget* parent) : QWidget(parent)
 {
     setMouseTracking(true);
     setAttribute(Qt::WA_NoSystemBackground);
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 void CMyBothSliderCtrl::SetPictures(const Picture& channel, const Picture& thumb,
@@ -115,6 +119,21 @@ void CMyBothSliderCtrl::leaveEvent(QEvent*)
 {
     SyncSize();
     Apply(model_.Leave());
+}
+
+void CMyBothSliderCtrl::keyPressEvent(QKeyEvent* event)
+{
+    constexpr int kPercentSteps = 100;
+    const int step = std::max(1, (model_.maximum() + kPercentSteps / 2) / kPercentSteps);
+    SyncSize();
+    switch (event->key()) {
+    case Qt::Key_Left: Apply(model_.StepLow(-step)); break;
+    case Qt::Key_Right: Apply(model_.StepLow(step)); break;
+    case Qt::Key_Down: Apply(model_.StepHigh(-step)); break;
+    case Qt::Key_Up: Apply(model_.StepHigh(step)); break;
+    default: QWidget::keyPressEvent(event); return;
+    }
+    event->accept();
 }
 
 }  // namespace halvex

@@ -1,7 +1,8 @@
 #pragma once
 // Two-thumb range slider (trigger dead zones): channel, two thumbs and a fill picture marking the
 // zones outside the thumbs. Reports WM_RANGE_TRACK while a thumb moves and WM_RANGE_RELEASE when a
-// drag ends and whenever the pointer leaves.
+// drag ends and whenever the pointer leaves. With focus, Left / Right step the low thumb and
+// Down / Up the high thumb by one percent of the range, under the drag's limits.
 
 #include <QWidget>
 
@@ -39,6 +40,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void Apply(const SliderOutcome& outcome);

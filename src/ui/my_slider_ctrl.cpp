@@ -1,5 +1,6 @@
 #include "ui/my_slider_ctrl.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -18,6 +19,7 @@ CMySliderCtrl::CMySliderCtrl(QWidget* parent) : QWidget(parent)
 {
     setMouseTracking(true);
     setAttribute(Qt::WA_NoSystemBackground);
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 void CMySliderCtrl::SetPictures(const Picture& channel, const Picture& thumb)
@@ -113,6 +115,29 @@ void CMySliderCtrl::leaveEvent(QEvent*)
     }
     SyncSize();
     Apply(model_.Leave());
+}
+
+void CMySliderCtrl::keyPressEvent(QKeyEvent* event)
+{
+    constexpr int kPageStep = 10;
+    int step = 0;
+    switch (event->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Right: step = 1; break;
+    case Qt::Key_Down:
+    case Qt::Key_Left: step = -1; break;
+    case Qt::Key_PageUp: step = kPageStep; break;
+    case Qt::Key_PageDown: step = -kPageStep; break;
+    default: QWidget::keyPressEvent(event); return;
+    }
+    event->accept();
+    if (model_.read_only() || !isEnabled()) return;
+    const int before = model_.value();
+    SyncSize();
+    SetValue(before + step);
+    if (model_.value() == before) return;
+    SendToScreen(this, WM_SLIDER_TRACK, id_value_, 0);
+    SendToScreen(this, WM_SLIDER_RELEASE, id_value_, 0);
 }
 
 }  // namespace halvex

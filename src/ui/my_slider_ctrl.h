@@ -1,7 +1,9 @@
 #pragma once
 // One-thumb slider painted from a channel and a thumb picture. Reports WM_SLIDER_TRACK while the
 // thumb moves and WM_SLIDER_RELEASE when a drag ends, after a quick click and whenever the pointer
-// leaves; the screen then reads value().
+// leaves; the screen then reads value(). With focus, the arrow keys (Up / Right more, Down / Left
+// less) and Page Up / Page Down step the value; a key step reports a track and a release, as a
+// whole short drag does.
 
 #include <functional>
 
@@ -44,6 +46,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void Apply(const SliderOutcome& outcome);

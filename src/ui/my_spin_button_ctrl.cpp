@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -37,6 +38,7 @@ void SpinButtonLook::paint(QPainter* painter, const QRect& rect, const Picture& 
 CMySpinButtonCtrl::CMySpinButtonCtrl(QWidget* parent) : QWidget(parent)
 {
     setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
     repeat_timer_.setSingleShot(false);
     connect(&repeat_timer_, &QTimer::timeout, this, [this] {
         repeat_timer_.setInterval(kRepeatIntervalMs);
@@ -117,6 +119,19 @@ void CMySpinButtonCtrl::leaveEvent(QEvent*)
     tracking_ = false;
     repeat_timer_.stop();
     update();
+}
+
+void CMySpinButtonCtrl::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Right: step_ = 1; break;
+    case Qt::Key_Down:
+    case Qt::Key_Left: step_ = -1; break;
+    default: QWidget::keyPressEvent(event); return;
+    }
+    event->accept();
+    if (isEnabled()) Step();
 }
 
 }  // namespace halvex

@@ -1,7 +1,8 @@
 #pragma once
 // Up/down arrows drawn from two two-state pictures (left half normal, right half under the
 // pointer). Stepping is the ordinary up-down control's: a press on an arrow steps once, holding it
-// repeats, and deltaPos reports each step before the position changes.
+// repeats, and deltaPos reports each step before the position changes. With focus, Up / Right
+// step up and Down / Left step down.
 
 #include <QTimer>
 #include <QWidget>
@@ -38,6 +39,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void Step();

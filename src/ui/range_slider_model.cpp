@@ -109,6 +109,38 @@ StripSpan RangeSliderModel::RightFillSource(int fill_width) const
     return {Truncate(static_cast<double>(c) / client_.width() * fill_width + kHalf), fill_width};
 }
 
+SliderOutcome RangeSliderModel::StepLow(int delta)
+{
+    SliderOutcome out;
+    if (read_only_ || Percent(low_) >= kLowDragPercentBelow) {
+        return out;
+    }
+    const int value = std::clamp(low_ + delta, 0, std::max(0, maximum_));
+    if (value == low_) {
+        return out;
+    }
+    SetLow(Percent(value) > kLowSnapPercentAbove ? Truncate(maximum_ * kLowSnapFraction + kHalf) : value);
+    out.redraw = true;
+    out.notices = {SliderNotice::Track, SliderNotice::Release};
+    return out;
+}
+
+SliderOutcome RangeSliderModel::StepHigh(int delta)
+{
+    SliderOutcome out;
+    if (read_only_ || Percent(high_) <= kHighDragPercentAbove) {
+        return out;
+    }
+    const int value = std::clamp(high_ + delta, 0, std::max(0, maximum_));
+    if (value == high_) {
+        return out;
+    }
+    SetHigh(Percent(value) < kHighSnapPercentBelow ? Truncate(maximum_ * kHighSnapFraction + kHalf) : value);
+    out.redraw = true;
+    out.notices = {SliderNotice::Track, SliderNotice::Release};
+    return out;
+}
+
 SliderOutcome RangeSliderModel::Press(QPoint at)
 {
     SliderOutcome out;

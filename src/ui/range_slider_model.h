@@ -26,6 +26,7 @@ public:
     void SetThumbPictureSize(QSize size);
     void SetMaximum(int maximum);
     void SetReadOnly(bool read_only) { read_only_ = read_only; }
+    [[nodiscard]] bool read_only() const { return read_only_; }
     // Place a thumb for the owner's value; the value is kept as given (only a drag reads it back
     // from the thumb), so the other thumb's drag does not round a value the screen stored.
     void SetLow(int value);
@@ -43,6 +44,11 @@ public:
     // right of the high thumb; empty when the thumb sits at its end of the track.
     [[nodiscard]] StripSpan LeftFillSource(int fill_width) const;
     [[nodiscard]] StripSpan RightFillSource(int fill_width) const;
+
+    // A keyboard step of one thumb by delta units, under the same limits and snap-backs as a drag;
+    // reports a track and a release when the thumb moved.
+    SliderOutcome StepLow(int delta);
+    SliderOutcome StepHigh(int delta);
 
     SliderOutcome Press(QPoint at);
     SliderOutcome Move(QPoint at);

@@ -32,6 +32,7 @@ public:
     [[nodiscard]] int value() const { return value_; }
     [[nodiscard]] QRect thumb() const { return thumb_; }
     [[nodiscard]] bool dragging() const { return dragging_; }
+    [[nodiscard]] bool read_only() const { return read_only_; }
     [[nodiscard]] bool vertical() const { return vertical_; }
     [[nodiscard]] bool inverted() const { return inverted_; }
     [[nodiscard]] double minimum() const { return minimum_; }

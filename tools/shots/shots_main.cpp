@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QImage>
 #include <QListWidgetItem>
+#include <QKeyEvent>
 
 #include "l10n/language.h"
 #include "app/main_screen.h"
@@ -23,6 +24,12 @@
 #include "online/download_screen.h"
 #include "online/profile_source.h"
 #include "online/sftp_libssh2.h"
+#include "editors/curve_screen.h"
+#include "editors/dead_zone_l2r2_screen.h"
+#include "editors/editor_screens.h"
+#include "layout/triggers_layout.h"
+#include "ui/my_both_slider_ctrl.h"
+#include "ui/my_slider_ctrl.h"
 #include "sim/simulated_controller.h"
 #include "ui/messages.h"
 #include "ui/transparent_list_box.h"
@@ -112,6 +119,29 @@ CDownLoadProfile* OpenDownloadScreen(CqorinDlg& dialog, bool answer)
     return screen;
 }
 
+// The editor of that type the main screen has open, if any.
+template <typename Screen>
+Screen* OpenEditor(CqorinDlg& dialog)
+{
+    for (HostedScreen* screen : dialog.open_screens()) {
+        if (auto* editor = dynamic_cast<Screen*>(screen); editor != nullptr && !editor->closing()) return editor;
+    }
+    return nullptr;
+}
+
+void PressKey(QWidget* target, int key)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &press);
+}
+
+void LeaveStartup(CqorinDlg& dialog)
+{
+    dialog.OnVersionTimer();
+    static_cast<QAbstractButton*>(dialog.startup_window()->Control(IDC_ENTER))->click();
+    QCoreApplication::processEvents();
+}
+
 class Shooter {
 public:
     Shooter(QString out, QString resources) : out_(std::move(out)), resources_(std::move(resources)) {}
@@ -131,6 +161,7 @@ public:
         options.timers_ticked_by_hand = true;
         if (newer_firmware) options.firmware_check = NewerFirmwareCheck;
         CqorinDlg dialog(bus, options);
+        RegisterEditorScreens(dialog);
         dialog.show();
         QCoreApplication::processEvents();
         if (newer_firmware) WaitForFirmwareCheck(dialog);
@@ -211,6 +242,35 @@ public:
             QCoreApplication::processEvents();
             d.OnCommand(IDC_ACTIVATE);
             shot("activation-failure");
+        });
+        ok &= Run(language, ShotPad(), [](CqorinDlg& d, const auto& shot) {
+            LeaveStartup(d);
+            d.OnCommand(IDC_CURVE);
+            QCoreApplication::processEvents();
+            CCurve* curve = OpenEditor<CCurve>(d);
+            if (curve == nullptr) return;
+            shot("curve");
+            SendMessage(curve, WM_HOVER_HELP, layout::curve::kInfoSmall, 1);
+            shot("curve-help");
+            SendMessage(curve, WM_HOVER_HELP, layout::curve::kInfoSmall, 0);
+            PressKey(curve->slider(CurveSegment::kSmall), Qt::Key_PageUp);
+            curve->Back();
+            shot("curve-save-prompt");
+        });
+        ok &= Run(language, ShotPad(), [](CqorinDlg& d, const auto& shot) {
+            LeaveStartup(d);
+            d.OnCommand(IDC_TRIGGERS);
+            QCoreApplication::processEvents();
+            CDeadZoneL2R2* triggers = OpenEditor<CDeadZoneL2R2>(d);
+            if (triggers == nullptr) return;
+            for (int i = 0; i < 10; ++i) PressKey(triggers->slider(Trigger::kL2), Qt::Key_Right);
+            for (int i = 0; i < 15; ++i) PressKey(triggers->slider(Trigger::kR2), Qt::Key_Down);
+            shot("triggers");
+            SendMessage(triggers, WM_HOVER_HELP, layout::triggers::kFirstInfo, 1);
+            shot("triggers-help");
+            SendMessage(triggers, WM_HOVER_HELP, layout::triggers::kFirstInfo, 0);
+            triggers->Back();
+            shot("triggers-save-prompt");
         });
         return ok;
     }
