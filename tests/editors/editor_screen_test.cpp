@@ -100,15 +100,20 @@ protected:
         dlg = std::make_unique<CqorinDlg>(bus, options);
         RegisterEditorScreens(*dlg);
         dlg->show();
+        Settle();  // the image read on the device link
         dlg->OnVersionTimer();
+        Settle();
         dlg->startup_window()->OnVersionTimer();
+        Settle();
         dlg->startup_window()->OnVisibilityTimer();
         static_cast<QAbstractButton*>(dlg->startup_window()->Control(IDC_ENTER))->click();
         Settle();
     }
 
-    static void Settle()
+    // The device link has run what was asked of it, its outcomes have arrived, deletions are done.
+    void Settle()
     {
+        if (dlg) EXPECT_TRUE(dlg->link().WaitUntilIdle(std::chrono::seconds(10))) << "the device link never became idle";
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -134,7 +139,7 @@ protected:
         return Open<CDeadZoneL2R2>();
     }
 
-    static void Click(SkinScreen& screen, int id)
+    void Click(SkinScreen& screen, int id)
     {
         auto* button = qobject_cast<QAbstractButton*>(screen.Control(id));
         ASSERT_NE(button, nullptr) << id;
@@ -445,11 +450,13 @@ TEST_F(EditorScreenTest, RemovalHidesTheEditorAndArrivalReReadsIt)
     pad->Unplug();
     bus.DeliverPendingChanges();
     Settle();
+    Settle();
     EXPECT_FALSE(editor->isVisible());
     EXPECT_EQ(Open<CCurve>(), editor);  // hidden, not closed
 
     pad->Plug();
     bus.DeliverPendingChanges();
+    Settle();
     Settle();
     EXPECT_TRUE(editor->isVisible());
     EXPECT_EQ(editor->value_label(CurveSegment::kSmall)->text(), "33");
@@ -640,9 +647,11 @@ TEST_F(EditorScreenTest, TriggerEditorHidesOnRemovalAndReReadsOnArrival)
     pad->Unplug();
     bus.DeliverPendingChanges();
     Settle();
+    Settle();
     EXPECT_FALSE(editor->isVisible());
     pad->Plug();
     bus.DeliverPendingChanges();
+    Settle();
     Settle();
     EXPECT_TRUE(editor->isVisible());
     EXPECT_EQ(editor->low_label(Trigger::kR2)->text(), "0 %");
