@@ -24,6 +24,7 @@
 #include "editors/editor_screens.h"
 #include "online/job_runner.h"
 #include "files/file_descriptor.h"
+#include "online/firmware_version_check.h"
 #include "online/server_profile_source.h"
 #include "sim/simulated_controller.h"
 #include "sim/simulated_device_bus.h"
@@ -122,6 +123,13 @@ int main(int argc, char** argv)
     options.arguments = QCoreApplication::arguments();
     options.web_site = WebSiteAddress();
     options.read_timeout = ReadTimeout();
+    // The start-up screen's check for newer firmware: a job that reads the server's version file.
+    options.firmware_check = [](std::stop_token stop) -> std::optional<QString> {
+        const online::ServerVersion version = online::CheckServerVersion(
+            stop, online::SFTP_Libssh2::Instance(), online::ServerSettings::Load(), online::kStartupVersionBufferSize);
+        if (!version.known) return std::nullopt;
+        return version.text;
+    };
 
     CqorinApp cqorin([&]() -> std::unique_ptr<QDialog> {
         auto dialog = std::make_unique<CqorinDlg>(*bus, options);
