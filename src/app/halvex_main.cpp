@@ -21,6 +21,7 @@
 #include "config/build_constants.h"
 #include "controller/hid_device_bus.h"
 #include "online/job_runner.h"
+#include "profile/library_screen_factories.h"
 #include "sim/simulated_controller.h"
 #include "sim/simulated_device_bus.h"
 #include "sim/virtual_pad_window.h"
@@ -122,6 +123,7 @@ int main(int argc, char** argv)
     CqorinApp cqorin([&]() -> std::unique_ptr<QDialog> {
         auto dialog = std::make_unique<CqorinDlg>(*bus, options);
         CqorinDlg* window = dialog.get();
+        RegisterLibraryScreens(*window);
         if (pad) {
             // A window of its own, but owned by the main window: the main window runs modally and
             // would otherwise block every click on the pad window.

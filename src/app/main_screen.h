@@ -85,6 +85,7 @@ public:
     void ShowSlotSelection(int n) override;
     void DeriveSlotSwitches(int slot) override;
     void RefreshSwitchButtons() override;
+    void ShowProfileName() override;
     void OpenEditorForSlot(int n) override;
     void ChooseSlot(int slot) override;
     void EndProgram() override;
@@ -125,7 +126,6 @@ private:
     void PlaceWindow();
     void CreateControls();
     void ApplyImageRead(bool read_ok, bool derive_all_slots);
-    void ShowProfileName();
     void OnDeviceChange(const DeviceChangeEvent& event);
     void CloseHostedScreens();
     void OpenEditorFromMain(SlotEditor editor);

@@ -1,0 +1,36 @@
+#pragma once
+// Text the program draws itself into a fixed box: it starts at the wanted character height, keeps
+// the given line breaks while they fit, wraps at spaces where more lines fit, and shrinks one pixel
+// at a time down to a legible floor. It is never clipped: when nothing fits at the floor it keeps
+// shrinking below it (and says so), so no word is ever cut off.
+
+#include <QColor>
+#include <QFont>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+class QPainter;
+class QRect;
+
+namespace halvex {
+
+inline constexpr int kLegibleFloorPixels = 11;
+
+struct FittedText {
+    QFont font;            // with the pixel size chosen
+    QStringList lines;
+    int line_spacing = 0;  // from one line's top to the next
+    int height = 0;        // of the whole block
+    bool below_floor = false;
+
+    [[nodiscard]] int pixel_size() const { return font.pixelSize(); }
+    // Left-aligned, the block centred vertically in box.
+    void paint(QPainter& painter, const QRect& box, const QColor& colour) const;
+};
+
+// font: the face, weight and style; its size is chosen here. "\n" in text is a line break.
+[[nodiscard]] FittedText FitText(const QString& text, QFont font, int wanted_pixels, QSize box,
+                                 int floor_pixels = kLegibleFloorPixels);
+
+}  // namespace halvex
