@@ -1,5 +1,6 @@
 #include "ui/fitted_text.h"
 
+#include <algorithm>
 #include <optional>
 
 #include <QFontMetrics>
@@ -10,18 +11,35 @@ namespace {
 
 constexpr int kSmallestPixels = 4;  // below the floor only when nothing else fits
 
-int BlockHeight(const QFontMetrics& metrics, qsizetype lines)
+// The extent of the lines' ink and advance, with the first baseline at y = metrics.ascent().
+struct Extent {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+};
+
+Extent Measure(const QFontMetrics& metrics, const QStringList& lines)
 {
-    return metrics.height() + static_cast<int>(lines - 1) * metrics.lineSpacing();
+    Extent e;
+    e.bottom = metrics.height() + static_cast<int>(lines.size() - 1) * metrics.lineSpacing();
+    int baseline = metrics.ascent();
+    for (const QString& line : lines) {
+        const QRect ink = metrics.boundingRect(line).translated(0, baseline);
+        e.left = std::min(e.left, ink.left());
+        e.top = std::min(e.top, ink.top());
+        e.right = std::max({e.right, metrics.horizontalAdvance(line), ink.right() + 1});
+        e.bottom = std::max(e.bottom, ink.bottom() + 1);
+        baseline += metrics.lineSpacing();
+    }
+    return e;
 }
 
 bool LinesFit(const QFontMetrics& metrics, const QStringList& lines, QSize box)
 {
-    if (lines.isEmpty() || BlockHeight(metrics, lines.size()) > box.height()) return false;
-    for (const QString& line : lines) {
-        if (metrics.horizontalAdvance(line) > box.width()) return false;
-    }
-    return true;
+    if (lines.isEmpty()) return false;
+    const Extent e = Measure(metrics, lines);
+    return e.right - e.left <= box.width() && e.bottom - e.top <= box.height();
 }
 
 // Greedy wrap at spaces; nothing when a single word is wider than the box.
@@ -57,15 +75,23 @@ std::optional<QStringList> LinesAt(const QFontMetrics& metrics, const QString& t
     return std::nullopt;
 }
 
-FittedText Fitted(const QFont& font, QStringList lines, int floor_pixels)
+FittedText Fitted(const QFont& font, QStringList lines, QSize box, int floor_pixels)
 {
     const QFontMetrics metrics(font);
     FittedText fitted;
     fitted.font = font;
-    fitted.line_spacing = metrics.lineSpacing();
-    fitted.height = lines.isEmpty() ? 0 : BlockHeight(metrics, lines.size());
-    fitted.lines = std::move(lines);
     fitted.below_floor = font.pixelSize() < floor_pixels;
+    if (!lines.isEmpty()) {
+        const Extent e = Measure(metrics, lines);
+        fitted.height = e.bottom - e.top;
+        const int x = -e.left;
+        int baseline = (box.height() - fitted.height) / 2 - e.top + metrics.ascent();
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            fitted.origins.emplace_back(x, baseline);
+            baseline += metrics.lineSpacing();
+        }
+    }
+    fitted.lines = std::move(lines);
     return fitted;
 }
 
@@ -76,12 +102,12 @@ FittedText FitText(const QString& text, QFont font, int wanted_pixels, QSize box
     for (int pixels = wanted_pixels; pixels >= kSmallestPixels; --pixels) {
         font.setPixelSize(pixels);
         if (std::optional<QStringList> lines = LinesAt(QFontMetrics(font), text, box)) {
-            return Fitted(font, std::move(*lines), floor_pixels);
+            return Fitted(font, std::move(*lines), box, floor_pixels);
         }
     }
     // Not even the smallest size fits the box: one word a line, still drawn whole.
     font.setPixelSize(kSmallestPixels);
-    return Fitted(font, text.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts), floor_pixels);
+    return Fitted(font, text.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts), box, floor_pixels);
 }
 
 void FittedText::paint(QPainter& painter, const QRect& box, const QColor& colour) const
@@ -90,11 +116,8 @@ void FittedText::paint(QPainter& painter, const QRect& box, const QColor& colour
     painter.save();
     painter.setFont(font);
     painter.setPen(colour);
-    const QFontMetrics metrics(font);
-    int top = box.top() + (box.height() - height) / 2;
-    for (const QString& line : lines) {
-        painter.drawText(box.left(), top + metrics.ascent(), line);
-        top += line_spacing;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        painter.drawText(box.topLeft() + origins[static_cast<std::size_t>(i)], lines[i]);
     }
     painter.restore();
 }

@@ -4,8 +4,11 @@
 // at a time down to a legible floor. It is never clipped: when nothing fits at the floor it keeps
 // shrinking below it (and says so), so no word is ever cut off.
 
+#include <vector>
+
 #include <QColor>
 #include <QFont>
+#include <QPoint>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -20,12 +23,13 @@ inline constexpr int kLegibleFloorPixels = 11;
 struct FittedText {
     QFont font;            // with the pixel size chosen
     QStringList lines;
-    int line_spacing = 0;  // from one line's top to the next
-    int height = 0;        // of the whole block
+    // Where each line starts on its baseline, from the box's top left: left-aligned, the block
+    // centred vertically, moved in where a glyph's ink would stick out of the box.
+    std::vector<QPoint> origins;
+    int height = 0;  // of the whole block, ink included
     bool below_floor = false;
 
     [[nodiscard]] int pixel_size() const { return font.pixelSize(); }
-    // Left-aligned, the block centred vertically in box.
     void paint(QPainter& painter, const QRect& box, const QColor& colour) const;
 };
 
