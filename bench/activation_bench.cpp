@@ -13,7 +13,7 @@ namespace {
 
 struct Rig {
     explicit Rig(bool real_pauses) {
-        image.context.device_handle = pad->Open();
+        device = pad->Open();
         if (real_pauses) {
             protocol.set_pause([](std::chrono::milliseconds ms) { std::this_thread::sleep_for(ms); });
         } else {
@@ -22,7 +22,8 @@ struct Rig {
     }
     std::shared_ptr<SimulatedController> pad = SimulatedController::Create();
     ControllerImage image;
-    CommandProtocol protocol{image.context};
+    DeviceSlot device;
+    CommandProtocol protocol{device};
 };
 
 void ReportCounters(benchmark::State& state, const Rig& rig, uint64_t reports_before) {

@@ -117,8 +117,8 @@ BENCHMARK(BM_MacroCaptureTick);
 void BM_SimulatedReadAndMappingTick(benchmark::State& state) {
     auto pad = SimulatedController::Create();
     Slot slot;
-    slot.image.context.device_handle = pad->Open();
-    CommandProtocol protocol(slot.image.context);
+    DeviceSlot device = pad->Open();
+    CommandProtocol protocol(device);
     if (!CommandSequences(protocol).LiveCaptureOn()) {
         state.SkipWithError("the simulated pad did not start streaming");
         return;
@@ -138,7 +138,7 @@ void BM_SimulatedReadAndMappingTick(benchmark::State& state) {
         (void)pad->SetInputPressed(kInputTriangle, pressed);
         state.ResumeTiming();
         outside += g_allocations.load() - paused_at;
-        const int n = slot.image.context.device_handle->Read(report, std::chrono::milliseconds(5));
+        const int n = device->Read(report, std::chrono::milliseconds(5));
         reads += n == static_cast<int>(report.size()) ? 1 : 0;
         const MappingTick tick = model.CaptureTick(true, IDC_MAP_CROSS, n > 0 ? &report : nullptr);
         benchmark::DoNotOptimize(tick);

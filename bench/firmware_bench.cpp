@@ -58,8 +58,9 @@ struct FlashRig {
     std::shared_ptr<SimulatedController> pad = SimulatedController::Create();
     SimulatedDeviceBus bus;
     ControllerImage image;
-    CommandProtocol protocol{image.context};
-    ControllerPresence presence{image, protocol, bus};
+    DeviceSlot device;
+    CommandProtocol protocol{device};
+    ControllerPresence presence{device, protocol, bus};
 };
 
 void BM_FlashWithoutLatency(benchmark::State& state) {

@@ -20,7 +20,7 @@ public:
         ++reports;
         return true;
     }
-    bool GetInputReport(std::span<uint8_t> report) override {
+    bool GetInputReport(std::span<uint8_t> report, std::chrono::milliseconds) override {
         report[1] = kSyncByte1;
         report[kCodeOffset] = code_;
         report[3] = kSyncByte3;
@@ -35,8 +35,9 @@ private:
     uint8_t code_ = 0;
 };
 
-void ReadImages(benchmark::State& state, ControllerImage& image, const std::function<uint64_t()>& reports) {
-    CommandProtocol protocol(image.context);
+void ReadImages(benchmark::State& state, DeviceSlot& device, const std::function<uint64_t()>& reports) {
+    ControllerImage image;
+    CommandProtocol protocol(device);
     protocol.set_pause([](std::chrono::milliseconds) {});
     CommandSequences sequences(protocol);
     const uint64_t before = reports();
@@ -52,18 +53,16 @@ void ReadImages(benchmark::State& state, ControllerImage& image, const std::func
 
 void BM_ImageReadOnSimulator(benchmark::State& state) {
     auto pad = SimulatedController::Create();
-    ControllerImage image;
-    image.context.device_handle = pad->Open();
-    ReadImages(state, image, [&] { return pad->report_count(); });
+    DeviceSlot device = pad->Open();
+    ReadImages(state, device, [&] { return pad->report_count(); });
 }
 BENCHMARK(BM_ImageReadOnSimulator)->Unit(benchmark::kMicrosecond);
 
 void BM_ImageReadOnBareTransport(benchmark::State& state) {
-    ControllerImage image;
     auto transport = std::make_unique<BareTransport>();
     BareTransport* counter = transport.get();
-    image.context.device_handle = std::move(transport);
-    ReadImages(state, image, [&] { return counter->reports; });
+    DeviceSlot device = std::move(transport);
+    ReadImages(state, device, [&] { return counter->reports; });
 }
 BENCHMARK(BM_ImageReadOnBareTransport)->Unit(benchmark::kMicrosecond);
 

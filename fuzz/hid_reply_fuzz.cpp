@@ -1,6 +1,7 @@
 // Arbitrary pad replies fed to the protocol: every input report and streamed read comes from the
 // fuzz input, in slices; the first byte of a slice decides whether that call fails or how many
-// bytes it returns. Runs every reader of replies and the image read sequence.
+// bytes it returns. Runs every reader of replies, and the image read sequence followed by what the
+// main screen does with a read image (names, active slot, back-button switches).
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include "controller/command_protocol.h"
 #include "controller/command_sequences.h"
 #include "controller/report_device.h"
+#include "app/main_screen_model.h"
 
 namespace {
 
@@ -22,7 +24,7 @@ public:
 
     bool SetOutputReport(std::span<const uint8_t> report) override { return Outgoing(report); }
     bool Write(std::span<const uint8_t> report) override { return Outgoing(report); }
-    bool GetInputReport(std::span<uint8_t> report) override { return Next(report) >= 0; }
+    bool GetInputReport(std::span<uint8_t> report, std::chrono::milliseconds) override { return Next(report) >= 0; }
     int Read(std::span<uint8_t> buffer, std::chrono::milliseconds) override { return Next(buffer); }
 
 private:
@@ -45,8 +47,8 @@ private:
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ControllerImage image;
-    image.context.device_handle = std::make_unique<FuzzedDevice>(std::span(data, size));
-    CommandProtocol protocol(image.context);
+    DeviceSlot device = std::make_unique<FuzzedDevice>(std::span(data, size));
+    CommandProtocol protocol(device);
     protocol.set_pause([](std::chrono::milliseconds) {});
     CommandSequences sequences(protocol);
 
@@ -60,7 +62,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)protocol.ReadStreamedVersion(text);
     bool ok = false;
     text = protocol.QueryUpdateModeVersion(&ok);
-    (void)sequences.ReadImage(image);
     (void)sequences.ReadVersion(text);
+
+    const ImageReadResult read = sequences.ReadImage(image);
+    MainScreenModel model(image, QStringLiteral("/nonexistent/"));
+    model.AfterImageRead(read.session_opened && read.last_block_read, true);
+    for (int slot = 0; slot < kSlotCount; ++slot) (void)model.ChooseSlot(slot);
+    (void)model.ChooseSlot(image.active_slot());
+    model.SetShortcuts(false);
+    model.SetMacros(true);
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "app/main_screen.h"
 
+#include <iterator>
 #include <span>
 
 #include <QDesktopServices>
@@ -16,6 +17,7 @@
 #include "controller/command_sequences.h"
 #include "controller/device_bus.h"
 #include "ui/accessible_names.h"
+#include "ui/block_progress_bar.h"
 #include "ui/fonts.h"
 #include "ui/hosted_screen.h"
 #include "ui/hover_button.h"
@@ -33,6 +35,9 @@ namespace table = layout::main_screen;
 constexpr auto kNormalRows = std::span(table::kControls).first(table::kNormalCount);
 constexpr auto kOverlayRows = std::span(table::kControls).subspan(table::kNormalCount);
 
+// Just below "ACTIVATE PROFILES", as wide as the button.
+constexpr QRect kActivationProgressRect{702, 684, 251, 6};
+
 QString AccessibleNameOf(const layout::Row& entry, int language)
 {
     if (!entry.name.empty()) return ToQString(entry.name);
@@ -47,6 +52,14 @@ QString AccessibleNameOf(const layout::Row& entry, int language)
 // The editor numbers of OpenEditorForSlot are one below the slot_editor values.
 int EditorIndexOf(SlotEditor editor) { return static_cast<int>(editor) - 1; }
 
+DeviceLink::Options LinkOptions(const MainScreenOptions& options)
+{
+    DeviceLink::Options link;
+    link.read_timeout = options.read_timeout;
+    link.pause = options.pause;
+    return link;
+}
+
 }  // namespace
 
 CqorinDlg::CqorinDlg(DeviceBus& bus, MainScreenOptions options, QWidget* parent)
@@ -54,8 +67,7 @@ CqorinDlg::CqorinDlg(DeviceBus& bus, MainScreenOptions options, QWidget* parent)
       options_(std::move(options)),
       own_jobs_(options_.jobs != nullptr ? nullptr : std::make_unique<JobRunner>()),
       jobs_(options_.jobs != nullptr ? options_.jobs : own_jobs_.get()),
-      protocol_(image_.context),
-      presence_(image_, protocol_, bus),
+      link_(bus, LinkOptions(options_)),
       model_(image_, options_.data_folder)
 {
     setWindowTitle(AppTitle());
@@ -67,38 +79,59 @@ CqorinDlg::CqorinDlg(DeviceBus& bus, MainScreenOptions options, QWidget* parent)
 
     const Localisation localisation = LoadLanguage(options_.arguments);
     program_folder_ = ProgramFolder();
-    protocol_.set_read_timeout(options_.read_timeout);
-    if (options_.pause) protocol_.set_pause(options_.pause);
 
-    device_subscription_ = presence_.RegisterForDeviceChanges(
+    device_subscription_ = link_.RegisterForDeviceChanges(
         DeviceChangeOrder::MainScreen, [this](const DeviceChangeEvent& e) { OnDeviceChange(e); });
     screen_ = new SkinScreen(ScreenContext{WithTrailingSlash(options_.resource_folder), localisation}, this);
     screen_->installEventFilter(this);
     CreateControls();
-    ShowNormalBackground();
+    // The greeting covers this screen at first: its pictures are decoded after the first paint.
+    // Queued: whoever waits for the first paint hears of it before this work starts.
+    connect(this, &CqorinDlg::firstPainted, this, [this] { LoadMainPictures(true); }, Qt::QueuedConnection);
 
-    presence_.Start();
-    ApplyImageRead(presence_.image_read_ok(), true);
-    ShowSlotSelection(image_.active_slot());
-    RefreshSwitchButtons();
-    ShowProfileName();
-
+    // The greeting paints at once; the pad is opened and read on the link meanwhile, and what
+    // depends on that read (names, slot, switches, the greeting's timers and firmware check, the
+    // second start-up window, timer 1111) follows when it is done.
     startup_window_ =
         new InitializationInterface(*this, InitializationInterface::Role::Greeting, options_.firmware_check);
     startup_window_->installEventFilter(this);
     startup_window_->show();
+    connect(&version_timer_, &QTimer::timeout, this, &CqorinDlg::OnVersionTimer);
+
+    link_.SetImageSource([this] { return image_; });
+    link_.Start(image_, this, [this](LinkStartOutcome outcome) { OnLinkStarted(std::move(outcome)); });
+    state().main_controls_visible = true;
+}
+
+void CqorinDlg::OnLinkStarted(LinkStartOutcome outcome)
+{
+    TakeImageRead(outcome.image);
+    image_read_done_ = true;
+    ApplyImageRead(outcome.image_read_ok, true);
+    ShowSlotSelection(image_.active_slot());
+    RefreshSwitchButtons();
+    ShowProfileName();
+
+    if (startup_window_) startup_window_->Begin();
     not_detected_window_ = new InitializationInterface(*this, InitializationInterface::Role::NotDetected, {});
     not_detected_window_->hide();
-
-    connect(&version_timer_, &QTimer::timeout, this, &CqorinDlg::OnVersionTimer);
+    not_detected_window_->Begin();
     StartTimer(version_timer_, kVersionTimerPeriod);
-    state().main_controls_visible = true;
+}
+
+void CqorinDlg::TakeImageRead(const ControllerImage& read)
+{
+    // What the pad holds; the language and the rest of the context stay this program's.
+    image_.profiles = read.profiles;
+    image_.context.general = read.context.general;
+    image_.context.stick_sensitivity = read.context.stick_sensitivity;
 }
 
 CqorinDlg::~CqorinDlg()
 {
     version_timer_.stop();
-    // The hosted screens use the image, the pad link and the models, which go before QWidget
+    link_.SetImageSource({});
+    // The hosted screens use the image, the device link and the models, which go before QWidget
     // deletes its children.
     CloseHostedScreens();
 }
@@ -131,7 +164,7 @@ std::vector<HostedScreen*> CqorinDlg::open_screens() const
 
 DeviceChangeSubscription CqorinDlg::RegisterForDeviceChanges(DeviceChangeHandler handler)
 {
-    return presence_.RegisterForDeviceChanges(DeviceChangeOrder::OtherScreen, std::move(handler));
+    return link_.RegisterForDeviceChanges(DeviceChangeOrder::OtherScreen, std::move(handler));
 }
 
 void CqorinDlg::EndProgram() { done(QDialog::Rejected); }
@@ -157,7 +190,8 @@ void CqorinDlg::CreateControls()
     const int language = screen_->context().localisation.language;
     for (const layout::Row& row : table::kControls) {
         if (row.kind != layout::Kind::Button) continue;  // the name label follows
-        (void)screen_->AddButton(row.id, ToQString(row.picture), ToQRect(row.rect), AccessibleNameOf(row, language));
+        // Pictures come after the first paint (LoadMainPictures).
+        (void)screen_->AddButton(row.id, QString(), ToQRect(row.rect), AccessibleNameOf(row, language));
     }
     connect(screen_, &SkinScreen::command, this, &CqorinDlg::OnCommand);
 
@@ -165,12 +199,39 @@ void CqorinDlg::CreateControls()
     name_label_ = new CMyStatic(screen_);
     name_label_->setGeometry(ToQRect(name.rect));
     name_label_->SetControlId(kProfileNameCaptionId);
-    name_label_->SetPicture(screen_->LoadPicture(ToQString(name.picture)), true);
     name_label_->setAlignment(Qt::AlignCenter);
     name_label_->setAccessibleName(ToQString(name.name));
     name_label_->installEventFilter(this);
     screen_->RegisterControl(IDC_PROFILE_NAME, name_label_);
+    activation_progress_ = new BlockProgressBar(kBlockCount, screen_);
+    activation_progress_->setGeometry(kActivationProgressRect);
+    activation_progress_->hide();
     SetOverlayControlsVisible(false, false);
+}
+
+void CqorinDlg::LoadMainPictures(bool step)
+{
+    constexpr std::size_t kRowCount = table::kControls.size();
+    constexpr std::size_t kAll = kRowCount + 1;  // then the background
+    // One picture per turn of the event loop, so that decoding them never holds the loop long.
+    while (main_pictures_loaded_ < kAll) {
+        const std::size_t next = main_pictures_loaded_++;
+        if (next < kRowCount) {
+            const layout::Row& row = table::kControls[next];
+            const Picture picture = screen_->LoadPicture(ToQString(row.picture));
+            if (row.id == IDC_PROFILE_NAME) {
+                name_label_->SetPicture(picture, true);
+            } else if (CHoverButton* button = Button(row.id)) {
+                button->SetPicture(picture);
+            }
+        } else if (!state().activation_result_shown && !state().quit_confirm_shown) {
+            ShowNormalBackground();
+        }
+        if (step) {
+            if (main_pictures_loaded_ < kAll) QTimer::singleShot(0, this, [this] { LoadMainPictures(true); });
+            return;
+        }
+    }
 }
 
 CHoverButton* CqorinDlg::Button(int id) const
@@ -196,6 +257,7 @@ void CqorinDlg::HideMainControls()
 
 void CqorinDlg::ShowMainControls()
 {
+    LoadMainPictures();  // at the latest when they are to be seen
     if (state().activation_result_shown) {
         Button(IDC_ACTIVATION_OK)->show();
     } else if (state().quit_confirm_shown) {
@@ -299,6 +361,8 @@ void CqorinDlg::ChooseSlot(int slot)
 
 void CqorinDlg::OnCommand(int id)
 {
+    // While the blocks are written nothing may change the image or leave the screen.
+    if (activation_running_) return;
     switch (id) {
     case IDC_CONTROLLER_PROFILES:
     case IDC_MY_PROFILES:
@@ -368,23 +432,42 @@ void CqorinDlg::AnswerQuit(bool yes)
         SetOverlayControlsVisible(false, false);
         return;
     }
-    CommandSequences(protocol_).Quit();
-    image_.context.device_handle.reset();
-    presence_.ReleaseGameController();
+    // SESSION_CLOSE, then the device is closed and forgotten, all on the link; nothing waits.
+    link_.Close([](CommandProtocol& protocol) { CommandSequences(protocol).Quit(); });
     accept();
+}
+
+void CqorinDlg::SetNormalControlsEnabled(bool enabled)
+{
+    for (const layout::Row& row : kNormalRows) screen_->Control(row.id)->setEnabled(enabled);
 }
 
 void CqorinDlg::Activate()
 {
     state().activation_result_shown = true;
-    const ActivationOutcome outcome =
-        ActivateProfiles(protocol_, image_, {state().lighting_on == 1, state().vibration_on == 1},
-                         state().firmware_version);
+    activation_running_ = true;
+    // The window stays alive while the five blocks go out: the controls wait, a bar counts the blocks.
+    SetNormalControlsEnabled(false);
+    activation_progress_->SetDone(0);
+    activation_progress_->show();
+    const ActivationSwitches switches{state().lighting_on == 1, state().vibration_on == 1};
+    auto write = [image = image_, switches, firmware = state().firmware_version, this](LinkSession& session) {
+        return ActivateProfiles(session.protocol(), image, switches, firmware, [&session, this](int block, bool) {
+            session.Post([this, block] { activation_progress_->SetDone(block + 1); });
+        });
+    };
+    link_.Submit(this, std::move(write), [this](ActivationOutcome outcome) { OnActivationDone(outcome); });
+}
+
+void CqorinDlg::OnActivationDone(const ActivationOutcome& outcome)
+{
+    activation_running_ = false;
+    activation_progress_->hide();
+    SetNormalControlsEnabled(true);
     HideMainControls();
     screen_->SetDimmed(QString::fromLatin1(outcome.success ? kActivationSuccessPicture : kActivationFailurePicture));
     SetOverlayControlsVisible(false, true);
-    screen_->repaint();
-    presence_.clear_image_read_ok();
+    screen_->update();
     state().image_read_ok = false;
 }
 
@@ -404,17 +487,37 @@ void CqorinDlg::StartTimer(QTimer& timer, std::chrono::milliseconds period) cons
 
 void CqorinDlg::OnVersionTimer()
 {
-    if (state().firmware_version.isEmpty()) {
-        QString version;
-        (void)CommandSequences(protocol_).ReadVersion(version, VersionReadMode::kOnlyAfterOpen);
-        state().firmware_version = version;
+    if (!state().firmware_version.isEmpty()) {
+        version_timer_.stop();
+        return;
     }
-    if (!state().firmware_version.isEmpty()) version_timer_.stop();
+    // One read at a time, and less often while the pad stays silent.
+    if (version_read_pending_ || !version_backoff_.Ready(RetryBackoff::Clock::now())) return;
+    version_read_pending_ = true;
+    link_.Submit(
+        this,
+        [](CommandProtocol& protocol) {
+            QString version;
+            (void)CommandSequences(protocol).ReadVersion(version, VersionReadMode::kOnlyAfterOpen);
+            return version;
+        },
+        [this](QString version) {
+            version_read_pending_ = false;
+            if (version.isEmpty()) {
+                version_backoff_.Failed(RetryBackoff::Clock::now());
+                return;
+            }
+            state().firmware_version = version;
+            version_timer_.stop();
+        });
 }
 
 void CqorinDlg::OnDeviceChange(const DeviceChangeEvent& event)
 {
-    if (event.change != DeviceChange::Arrival || !event.image_refreshed) return;
+    version_backoff_.Reset();  // another pad, or the same one back: ask at once
+    if (event.change != DeviceChange::Arrival || !event.image_read) return;
+    TakeImageRead(*event.read_image);
+    if (!event.image_refreshed) return;
     ApplyImageRead(true, false);
     ShowProfileName();
     RefreshSwitchButtons();

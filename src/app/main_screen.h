@@ -1,6 +1,6 @@
 #pragma once
-// The one top-level window: a 1280 x 720 dialog that owns the pad link and the image for the whole
-// run, shows the four slots, the editor and library buttons, the back-button, lighting and
+// The one top-level window: a 1280 x 720 dialog that owns the device link and the image for the
+// whole run, shows the four slots, the editor and library buttons, the back-button, lighting and
 // vibration switches, "ACTIVATE PROFILES", the web-site button and the quit question, and hosts
 // every other screen as a child laid over its client area. Other screens reach the shared state
 // and the operations below through its ScreenHost side; it closes every one of them before its
@@ -20,9 +20,12 @@
 #include <QTimer>
 
 #include "app/main_screen_model.h"
+#include "controller/activation.h"
 #include "layout/main_layout.h"
 #include "controller/command_protocol.h"
-#include "controller/controller_presence.h"
+#include "controller/device_change_event.h"
+#include "controller/device_link.h"
+#include "controller/retry_backoff.h"
 #include "online/firmware_check.h"
 #include "online/job_runner.h"
 #include "ui/screen_host.h"
@@ -30,6 +33,7 @@
 
 namespace halvex {
 
+class BlockProgressBar;
 class CHoverButton;
 class CMyStatic;
 class DeviceBus;
@@ -69,11 +73,12 @@ public:
     [[nodiscard]] MainScreenModel& model() override { return model_; }
     [[nodiscard]] MainScreenState& state() override { return model_.state(); }
     [[nodiscard]] ControllerImage& image() override { return image_; }
-    [[nodiscard]] CommandProtocol& protocol() override { return protocol_; }
-    [[nodiscard]] ControllerPresence& presence() override { return presence_; }
     [[nodiscard]] JobRunner& jobs() override { return *jobs_; }
     [[nodiscard]] const ScreenContext& screen_context() const override { return screen_->context(); }
     [[nodiscard]] QWidget& host_widget() override { return *this; }
+    // The pad: sequences are submitted here, presence and device changes come from here.
+    [[nodiscard]] DeviceLink& device_link() override { return link_; }
+    [[nodiscard]] DeviceLink& link() { return link_; }
     [[nodiscard]] const QString& program_folder() const { return program_folder_; }
     [[nodiscard]] const QString& data_folder() const { return options_.data_folder; }
     [[nodiscard]] SkinScreen& screen() { return *screen_; }
@@ -111,6 +116,11 @@ public:
     // One tick of timer 1111.
     void OnVersionTimer();
     [[nodiscard]] bool version_timer_running() const { return version_timer_.isActive(); }
+    // The pad has been opened and its image read (start-up), or no pad was there.
+    [[nodiscard]] bool image_read_done() const { return image_read_done_; }
+    // Between the click on "ACTIVATE PROFILES" and its result.
+    [[nodiscard]] bool activation_running() const { return activation_running_; }
+    [[nodiscard]] const BlockProgressBar* activation_progress() const { return activation_progress_; }
     // Starts a timer of this window or of its child screens with its period.
     void StartTimer(QTimer& timer, std::chrono::milliseconds period) const override;
 
@@ -125,6 +135,12 @@ protected:
 private:
     void PlaceWindow();
     void CreateControls();
+    // All pictures not decoded yet, or (step) the next one, then the rest a turn of the loop later.
+    void LoadMainPictures(bool step = false);
+    void OnLinkStarted(LinkStartOutcome outcome);
+    void TakeImageRead(const ControllerImage& read);
+    void OnActivationDone(const ActivationOutcome& outcome);
+    void SetNormalControlsEnabled(bool enabled);
     void ApplyImageRead(bool read_ok, bool derive_all_slots);
     void OnDeviceChange(const DeviceChangeEvent& event);
     void CloseHostedScreens();
@@ -144,8 +160,7 @@ private:
     JobRunner* jobs_ = nullptr;
     QString program_folder_;
     ControllerImage image_;
-    CommandProtocol protocol_;
-    ControllerPresence presence_;
+    DeviceLink link_;
     MainScreenModel model_;
     SkinScreen* screen_ = nullptr;
     CMyStatic* name_label_ = nullptr;
@@ -159,7 +174,13 @@ private:
     int last_requested_editor_ = -1;
     int last_requested_screen_ = 0;
     QTimer version_timer_;
+    bool version_read_pending_ = false;
+    RetryBackoff version_backoff_{kVersionTimerPeriod};
+    bool image_read_done_ = false;
+    bool activation_running_ = false;
+    BlockProgressBar* activation_progress_ = nullptr;
     bool painted_ = false;
+    std::size_t main_pictures_loaded_ = 0;  // of kButtons, then the name label and the background
 };
 
 }  // namespace halvex

@@ -1,12 +1,14 @@
 #include "app/startup_screen.h"
 
 #include <QPainter>
+#include <QTimer>
 
 #include "l10n/localized_texts.h"
 #include "app/main_screen_model.h"
 #include "app/startup_screen_model.h"
 #include "controller/command_sequences.h"
 #include "controller/controller_presence.h"
+#include "controller/device_link.h"
 #include "ui/fonts.h"
 #include "ui/hover_button.h"
 #include "ui/layout_geometry.h"
@@ -20,6 +22,8 @@ constexpr QRect kQuitRect = ToQRect(layout::At(layout::startup::kControls, IDC_Q
 constexpr QRect kNoticeRect = ToQRect(layout::At(layout::startup::kControls, IDC_FIRMWARE_NOTICE).rect);
 constexpr int kNoticePixelSize = 22;
 constexpr char kNoticeTemplateText[] = "New firmware available!";
+// How soon a paint that found the not-detected picture still decoding looks again.
+constexpr std::chrono::milliseconds kPictureRecheck{5};
 
 }  // namespace
 
@@ -52,14 +56,19 @@ InitializationInterface::InitializationInterface(ScreenHost& host, Role role, Fi
 
     connect(&timer2_, &QTimer::timeout, this, &InitializationInterface::OnVisibilityTimer);
     connect(&timer3_, &QTimer::timeout, this, &InitializationInterface::OnVersionTimer);
+    check_ = std::move(check);
+}
+
+void InitializationInterface::Begin()
+{
     StartTimer(timer2_, kVisibilityTimerPeriod);
     StartTimer(timer3_, kVersionReadPeriod);
-    if (!check) {
+    if (!check_) {
         firmware_.Finish(std::nullopt);
         return;
     }
-    check_job_ = host.jobs().Start(
-        *this, [check = std::move(check)](std::stop_token stop, JobPost<InitializationInterface> post) {
+    check_job_ = host().jobs().Start(
+        *this, [check = std::move(check_)](std::stop_token stop, JobPost<InitializationInterface> post) {
             const std::optional<QString> version = check(stop);
             post([version](InitializationInterface& screen) { screen.OnFirmwareChecked(version); });
         });
@@ -75,7 +84,13 @@ void InitializationInterface::LoadPictures()
     static_cast<CHoverButton*>(Control(IDC_ENTER))->SetPicture(LoadPicture(QString::fromLatin1(kEnterPicture)));
     SetBackground(QString::fromLatin1(kStartupBackground));
     static_cast<CHoverButton*>(Control(IDC_QUIT))->SetPicture(LoadPicture(QString::fromLatin1(kStartupQuitPicture)));
-    not_detected_ = LoadPicture(QString::fromLatin1(kNotDetectedPicture));
+    not_detected_.release();
+    not_detected_decode_ = std::async(std::launch::async, [path = PicturePath(QString::fromLatin1(kNotDetectedPicture))] {
+        Picture picture;
+        picture.load(path);
+        picture.prepare();
+        return picture;
+    });
 }
 
 void InitializationInterface::OnFirmwareChecked(const std::optional<QString>& server_version)
@@ -83,11 +98,20 @@ void InitializationInterface::OnFirmwareChecked(const std::optional<QString>& se
     firmware_.Finish(server_version);
 }
 
-bool InitializationInterface::device_open() const { return host().presence().device_open(); }
+bool InitializationInterface::device_open() const { return host().device_link().device_open(); }
 
 void InitializationInterface::PaintScreen(QPainter& painter)
 {
-    if (!device_open()) not_detected_.draw(painter, rect());
+    // Until the link has looked for the pad, it is not known to be missing.
+    if (!host().device_link().status().known || device_open()) return;
+    if (not_detected_decode_.valid()) {
+        if (not_detected_decode_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+            QTimer::singleShot(kPictureRecheck, this, qOverload<>(&QWidget::update));
+            return;
+        }
+        not_detected_ = not_detected_decode_.get();
+    }
+    not_detected_.draw(painter, rect());
 }
 
 void InitializationInterface::OnVisibilityTimer()
@@ -111,23 +135,59 @@ void InitializationInterface::OnVersionTimer()
         timer3_.stop();
         return;
     }
-    if (host().presence().update_mode()) {
+    // One read at a time, and less often while the pad stays silent.
+    if (version_read_pending_ || !version_backoff_.Ready(RetryBackoff::Clock::now())) return;
+    if (host().device_link().update_mode()) {
+        ReadUpdateModeVersion();  // keeps asking while the boot loader is there
+    } else if (controller_version_.isEmpty()) {
+        ReadStreamedVersion();
+    }
+}
+
+void InitializationInterface::ReadUpdateModeVersion()
+{
+    struct Answer {
+        QString version;
         bool read_ok = false;
-        const QString version = host().protocol().QueryUpdateModeVersion(&read_ok);
-        if (read_ok) {
+    };
+    version_read_pending_ = true;
+    host().device_link().Submit(
+        this,
+        [](CommandProtocol& protocol) {
+            Answer answer;
+            answer.version = protocol.QueryUpdateModeVersion(&answer.read_ok);
+            return answer;
+        },
+        [this](Answer answer) {
+            version_read_pending_ = false;
+            if (!answer.read_ok) return ReadFailed();
+            controller_version_ = answer.version;
+            controller_version_known_ = true;
+        });
+}
+
+void InitializationInterface::ReadStreamedVersion()
+{
+    version_read_pending_ = true;
+    host().device_link().Submit(
+        this,
+        [](CommandProtocol& protocol) {
+            QString version;
+            (void)CommandSequences(protocol).ReadVersion(version, VersionReadMode::kAlways);
+            return version;
+        },
+        [this](QString version) {
+            version_read_pending_ = false;
+            if (version.isEmpty()) return ReadFailed();
+            // Stopped or restarted meanwhile (Enter, a removal): this read no longer counts.
+            if (!timer3_.isActive() || host().state().startup_done) return;
             controller_version_ = version;
             controller_version_known_ = true;
-        }
-        return;  // keeps asking while the boot loader is there
-    }
-    if (!controller_version_.isEmpty()) return;
-    QString version;
-    (void)CommandSequences(host().protocol()).ReadVersion(version, VersionReadMode::kAlways);
-    if (version.isEmpty()) return;
-    controller_version_ = version;
-    controller_version_known_ = true;
-    timer3_.stop();
+            timer3_.stop();
+        });
 }
+
+void InitializationInterface::ReadFailed() { version_backoff_.Failed(RetryBackoff::Clock::now()); }
 
 void InitializationInterface::OnCommand(int id)
 {
@@ -140,7 +200,7 @@ void InitializationInterface::OnCommand(int id)
 
 void InitializationInterface::Enter()
 {
-    const bool update_mode = host().presence().update_mode();
+    const bool update_mode = host().device_link().update_mode();
     if (!update_mode) host().ShowMainControls();
     Control(IDC_ENTER)->hide();
     timer2_.stop();
@@ -174,13 +234,18 @@ void InitializationInterface::StopFirmwareCheck()
 
 void InitializationInterface::StreamOff()
 {
-    (void)CommandSequences(host().protocol()).StreamOff();
+    // Sent even when the program ends right after; nobody waits for it.
+    JobOptions options;
+    options.at_close = AtClose::kRun;
+    host().device_link().Submit(nullptr, [](CommandProtocol& protocol) { (void)CommandSequences(protocol).StreamOff(); },
+                        nullptr, options);
 }
 
 void InitializationInterface::OnDeviceChange(const DeviceChangeEvent& event)
 {
     const bool done = host().state().startup_done;
-    if (done && host().presence().update_mode()) return;
+    version_backoff_.Reset();
+    if (done && host().device_link().update_mode()) return;
     if (event.change == DeviceChange::Arrival) {
         if (!device_open()) return;
         update();

@@ -5,12 +5,15 @@
 // whenever the pad is unplugged after start-up.
 
 #include <chrono>
+#include <future>
+#include <memory>
 #include <optional>
 #include <string_view>
 
 #include <QLabel>
 #include <QTimer>
 
+#include "controller/retry_backoff.h"
 #include "layout/startup_layout.h"
 #include "online/firmware_check.h"
 #include "online/job_runner.h"
@@ -35,8 +38,12 @@ public:
 
     // The greeting starts the firmware check as a job whose outcome is posted back to it; without
     // a check (no server configured, or the second window) the check counts as finished at once.
+    // Shown before the pad is read; Begin, once the main screen has the image, starts the timers
+    // and the check.
     InitializationInterface(ScreenHost& host, Role role, FirmwareCheck check);
     ~InitializationInterface() override;
+
+    void Begin();
 
     [[nodiscard]] Role role() const { return role_; }
     [[nodiscard]] const QString& controller_version() const { return controller_version_; }
@@ -63,17 +70,26 @@ private:
     void Quit();
     void StopFirmwareCheck();
     void StreamOff();
+    void ReadUpdateModeVersion();
+    void ReadStreamedVersion();
+    void ReadFailed();
     [[nodiscard]] bool device_open() const;
 
     Role role_;
+    FirmwareCheck check_;  // started by Begin
     FirmwareCheckState firmware_;
     JobHandle check_job_;
     QLabel* notice_ = nullptr;
+    // A full-window picture with alpha takes longer to decode than a frame may: it is decoded on a
+    // thread of its own and drawn once it is there.
     Picture not_detected_;
+    std::future<Picture> not_detected_decode_;
     QString controller_version_;
     bool controller_version_known_ = false;
     QTimer timer2_{this};
     QTimer timer3_{this};
+    bool version_read_pending_ = false;
+    RetryBackoff version_backoff_{kVersionReadPeriod};
 };
 
 }  // namespace halvex

@@ -48,7 +48,8 @@ bool FirmwareTakesSensitivity(const QString& firmware_version) {
 }
 
 ActivationOutcome ActivateProfiles(CommandProtocol& protocol, const ControllerImage& image,
-                                   ActivationSwitches switches, const QString& firmware_version) {
+                                   ActivationSwitches switches, const QString& firmware_version,
+                                   const BlockProgress& progress) {
     ActivationOutcome outcome;
     const auto blocks = BuildActivationBlocks(image, switches);
     outcome.session_opened = protocol.SendCommand(SESSION_OPEN, 0);
@@ -57,6 +58,7 @@ ActivationOutcome ActivateProfiles(CommandProtocol& protocol, const ControllerIm
         const bool done = WriteAndCommit(protocol, b, blocks[static_cast<std::size_t>(b)]);
         outcome.committed[static_cast<std::size_t>(b)] = done;
         outcome.committed_count += done ? 1 : 0;
+        if (progress) progress(b, done);
     }
     if (FirmwareTakesSensitivity(firmware_version)) {
         outcome.sensitivity_written = true;

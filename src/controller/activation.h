@@ -4,6 +4,7 @@
 // The image is not changed; the switched-off lighting and vibration fields go out as zeros.
 
 #include <array>
+#include <functional>
 
 #include <QString>
 
@@ -36,7 +37,11 @@ inline constexpr const char* kFirstSensitivityFirmware = "1.52";
 // Plain code-unit order, so "1.6" counts as newer and "1.100" and "1.5" as older than "1.52".
 [[nodiscard]] bool FirmwareTakesSensitivity(const QString& firmware_version);
 
+// Told after each block's tries have ended (block 0..4, whether it was committed).
+using BlockProgress = std::function<void(int block, bool committed)>;
+
 [[nodiscard]] ActivationOutcome ActivateProfiles(CommandProtocol& protocol, const ControllerImage& image,
-                                                 ActivationSwitches switches, const QString& firmware_version);
+                                                 ActivationSwitches switches, const QString& firmware_version,
+                                                 const BlockProgress& progress = {});
 
 }  // namespace halvex

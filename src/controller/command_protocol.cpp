@@ -29,7 +29,7 @@ uint32_t ByteSum(std::span<const uint8_t> bytes) {
                            [](uint32_t sum, uint8_t b) { return sum + b; });
 }
 
-CommandProtocol::CommandProtocol(ControllerContext& context) : context_(context), pause_(SleepFor) {}
+CommandProtocol::CommandProtocol(DeviceSlot& device) : device_(device), pause_(SleepFor) {}
 
 void CommandProtocol::StartCommand(uint8_t code, uint8_t argument) {
     out_.fill(0);
@@ -39,11 +39,11 @@ void CommandProtocol::StartCommand(uint8_t code, uint8_t argument) {
 }
 
 bool CommandProtocol::Exchange() {
-    ReportDevice* device = context_.device_handle.get();
-    if (!device) return false;
+    ReportDevice* device = device_.get();
+    if (!device || stop_.stop_requested()) return false;
     if (!device->SetOutputReport(std::span(out_).first<kCommandReportSize>())) return false;
     reply_[0] = kReplyReportId;
-    return device->GetInputReport(reply_);
+    return device->GetInputReport(reply_, read_timeout_);
 }
 
 bool CommandProtocol::SendCommand(uint8_t code, uint8_t argument) {
@@ -94,8 +94,11 @@ bool CommandProtocol::WriteBlock(int block, std::span<const uint8_t, kBlockSize>
             const auto data = source.subspan(chunk * kWriteChunkSize, kWriteChunkSize);
             std::copy(data.begin(), data.end(), frame.begin() + kChunkDataOffset);
             sum += ByteSum(data);
-            ReportDevice* device = context_.device_handle.get();
-            if (!device || !device->SetOutputReport(std::span(frame).first<kCommandReportSize>())) return false;
+            ReportDevice* device = device_.get();
+            if (!device || stop_.stop_requested() ||
+                !device->SetOutputReport(std::span(frame).first<kCommandReportSize>())) {
+                return false;
+            }
         }
     }
     if (!SendCommand(WRITE_SUM, block_arg)) return true;
@@ -108,7 +111,7 @@ bool CommandProtocol::WriteBlock(int block, std::span<const uint8_t, kBlockSize>
 
 bool CommandProtocol::ReadStreamedVersion(QString& destination) {
     std::array<uint8_t, kStreamReportSize> report{};
-    if (ReportDevice* device = context_.device_handle.get()) {
+    if (ReportDevice* device = device_.get(); device && !stop_.stop_requested()) {
         // A failed or timed-out read leaves zeros, which give no version.
         (void)device->Read(report, read_timeout_);
     }
@@ -122,7 +125,7 @@ QString CommandProtocol::QueryUpdateModeVersion(bool* read_ok) {
     std::array<uint8_t, kRawReportSize> answer{};
     bool ok = false;
     // A request that could not be written is not followed by a read: nothing would answer it.
-    if (ReportDevice* device = context_.device_handle.get(); device && device->Write(request)) {
+    if (ReportDevice* device = device_.get(); device && !stop_.stop_requested() && device->Write(request)) {
         ok = device->Read(answer, read_timeout_) > 0;
     }
     uint8_t major = 0;

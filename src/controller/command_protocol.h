@@ -1,7 +1,7 @@
 #pragma once
 // The pad's normal-mode request/reply protocol: framed commands in 33-byte output reports, framed
 // replies in 65-byte input reports, and the two 1536-byte block transfers with byte-sum checks.
-// Works on whatever device the context holds at call time; with none, every exchange fails.
+// Works on whatever device the slot holds at call time; with none, every exchange fails.
 // Not reentrant: one exchange at a time shares the two report buffers.
 
 #include <array>
@@ -9,9 +9,11 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <stop_token>
 
 #include <QString>
 
+#include "controller/report_device.h"
 #include "profile/controller_image.h"
 
 namespace halvex {
@@ -95,7 +97,7 @@ class CommandProtocol {
 public:
     using Pause = std::function<void(std::chrono::milliseconds)>;
 
-    explicit CommandProtocol(ControllerContext& context);
+    explicit CommandProtocol(DeviceSlot& device);
 
     [[nodiscard]] bool SendCommand(uint8_t code, uint8_t argument);
     // Query form: b6 receives reply byte 6, true when it is 0 or 1. Set form: true when it is 0xFF.
@@ -112,24 +114,30 @@ public:
 
     // The last reply, readable until the next command.
     [[nodiscard]] const Reply& reply() const { return reply_; }
-    [[nodiscard]] ControllerContext& context() { return context_; }
+    [[nodiscard]] DeviceSlot& device() { return device_; }
 
     // Fixed pauses of the sequences (a real sleep by default); tests and benches may replace it.
     void set_pause(Pause pause) { pause_ = std::move(pause); }
-    void pause(std::chrono::milliseconds ms) const { if (pause_) pause_(ms); }
+    void pause(std::chrono::milliseconds ms) const {
+        if (pause_ && !stop_.stop_requested()) pause_(ms);
+    }
     // Bound of every blocking read; a read that times out counts as failed.
     void set_read_timeout(std::chrono::milliseconds timeout) { read_timeout_ = timeout; }
     [[nodiscard]] std::chrono::milliseconds read_timeout() const { return read_timeout_; }
+    // Once stop is requested every exchange fails at once and no pause is taken: a sequence the
+    // program no longer waits for ends within one exchange.
+    void set_stop_token(std::stop_token stop) { stop_ = std::move(stop); }
 
 private:
     void StartCommand(uint8_t code, uint8_t argument);
     [[nodiscard]] bool Exchange();
 
-    ControllerContext& context_;
+    DeviceSlot& device_;
     std::array<uint8_t, kCommandBufferSize> out_{};
     Reply reply_{};
     Pause pause_;
     std::chrono::milliseconds read_timeout_{1000};
+    std::stop_token stop_;
 };
 
 }  // namespace halvex

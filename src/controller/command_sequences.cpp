@@ -21,7 +21,7 @@ ImageReadResult CommandSequences::ReadImage(ControllerImage& image) {
     Block general = image.BlockImage(kGeneralBlock);
     result.last_block_read = protocol_.ReadBlock(kGeneralBlock, general);
     result.block_read[kGeneralBlock] = result.last_block_read;
-    image.StoreBlock(kGeneralBlock, general);
+    result.active_slot_replaced = !image.StoreBlock(kGeneralBlock, general);
     protocol_.pause(kBlockReadPause);
 
     for (int slot = 0; slot < kSlotCount; ++slot) {

@@ -14,6 +14,7 @@ struct ImageReadResult {
     bool session_opened = false;   // false: nothing was read, the image is unchanged
     bool last_block_read = false;  // ReadBlock of block 0 succeeded (decides "image read")
     std::array<bool, kBlockCount> block_read{};  // each ReadBlock's result, by block number
+    bool active_slot_replaced = false;  // block 0 named a slot outside 0..3: slot 0 was taken
 };
 
 enum class VersionReadMode {

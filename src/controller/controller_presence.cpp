@@ -16,31 +16,16 @@ bool IsNormalModeIdentity(const HidDeviceEntry& e) {
 
 }  // namespace
 
-ControllerPresence::ControllerPresence(ControllerImage& image, CommandProtocol& protocol, DeviceBus& bus)
-    : image_(image), protocol_(protocol), bus_(bus) {}
-
-ControllerPresence::~ControllerPresence() {
-    if (device_notification_) bus_.SetChangeHandler({});
-}
-
-void ControllerPresence::RegisterForDeviceChanges() {
-    bus_.SetChangeHandler([this](DeviceChange change) { HandleDeviceChange(change); });
-    device_notification_ = true;
-}
-
-DeviceChangeSubscription ControllerPresence::RegisterForDeviceChanges(DeviceChangeOrder order,
-                                                                      DeviceChangeHandler handler) {
-    return dispatcher_.Subscribe(order, std::move(handler));
-}
+ControllerPresence::ControllerPresence(DeviceSlot& device, CommandProtocol& protocol, DeviceBus& bus)
+    : device_(device), protocol_(protocol), bus_(bus) {}
 
 bool ControllerPresence::OpenUpdateModeDevice() {
-    auto& device = image_.context.device_handle;
     for (const auto& entry : bus_.Enumerate()) {
         if (!IsUpdateModeIdentity(entry)) continue;
-        device = bus_.Open(entry.path);  // an interface that cannot be opened is skipped
-        if (device) return true;
+        device_ = bus_.Open(entry.path);  // an interface that cannot be opened is skipped
+        if (device_) return true;
     }
-    device.reset();
+    device_.reset();
     return false;
 }
 
@@ -55,7 +40,7 @@ void ControllerPresence::FindGameController() {
     }
 }
 
-std::unique_ptr<ReportDevice> ControllerPresence::OpenGameControllerPath() {
+DeviceSlot ControllerPresence::OpenGameControllerPath() {
     if (!game_controller_device_) return nullptr;
     return bus_.Open(*game_controller_device_);
 }
@@ -65,15 +50,19 @@ void ControllerPresence::ReleaseGameController() {
     game_controller_count_ = 0;
 }
 
+void ControllerPresence::CloseController() {
+    device_.reset();
+    ReleaseGameController();
+}
+
 void ControllerPresence::OpenNormalModeDevice() {
-    auto& device = image_.context.device_handle;
-    device = OpenGameControllerPath();
-    if (!device) device = OpenGameControllerPath();  // one more try, as at start-up
+    device_ = OpenGameControllerPath();
+    if (!device_) device_ = OpenGameControllerPath();  // one more try, as at start-up
 }
 
 void ControllerPresence::OpenController() {
     update_mode_ = false;
-    image_.context.device_handle.reset();
+    device_.reset();
     if (OpenUpdateModeDevice()) {
         update_mode_ = true;
         return;
@@ -82,59 +71,53 @@ void ControllerPresence::OpenController() {
     OpenNormalModeDevice();
 }
 
-void ControllerPresence::Start() {
-    RegisterForDeviceChanges();
+void ControllerPresence::Start(ControllerImage& image) {
     OpenController();
-    image_.context.stick_sensitivity.fill(1);
-    const ImageReadResult read = ReadImage();
+    image.context.stick_sensitivity.fill(1);
+    const ImageReadResult read = CommandSequences(protocol_).ReadImage(image);
     image_read_ok_ = read.session_opened && read.last_block_read;
     if (image_read_ok_) {
-        image_.FillEmptyNamesWithDefaults();
+        image.FillEmptyNamesWithDefaults();
     } else {
-        image_.SetAllNamesToDefaults();
+        image.SetAllNamesToDefaults();
     }
 }
 
-void ControllerPresence::HandleDeviceChange(DeviceChange change) {
-    DeviceChangeEvent event{change, false};
-    if (change == DeviceChange::Arrival) {
-        event.image_refreshed = OnArrival();
-    } else {
-        OnRemoval();
-    }
-    dispatcher_.Dispatch(event);
+PresenceChange ControllerPresence::HandleDeviceChange(DeviceChange change, ControllerImage& image) {
+    if (change == DeviceChange::Arrival) return OnArrival(image);
+    OnRemoval();
+    return {};
 }
 
-// True when the image was re-read and the main screen's refresh is due.
-bool ControllerPresence::OnArrival() {
-    if (!device_notification_) RegisterForDeviceChanges();
-    image_.context.device_handle.reset();
+PresenceChange ControllerPresence::OnArrival(ControllerImage& image) {
+    PresenceChange outcome;
+    device_.reset();
     ReleaseGameController();
     if (OpenUpdateModeDevice()) {
         update_mode_ = true;
-        return false;
+        return outcome;
     }
     FindGameController();
     OpenNormalModeDevice();
-    if (!device_open()) return false;
-    const ImageReadResult read = ReadImage();
-    if (!read.session_opened) return false;  // the previous outcome stands
-    image_read_ok_ = read.last_block_read;
-    if (image_read_ok_) image_.FillEmptyNamesWithDefaults();
-    return image_read_ok_;
+    if (!device_open()) return outcome;
+    outcome.read = CommandSequences(protocol_).ReadImage(image);
+    if (!outcome.read.session_opened) return outcome;  // the previous outcome stands
+    outcome.image_read = true;
+    image_read_ok_ = outcome.read.last_block_read;
+    if (image_read_ok_) image.FillEmptyNamesWithDefaults();
+    outcome.image_refreshed = image_read_ok_;
+    return outcome;
 }
 
-ImageReadResult ControllerPresence::ReadImage() { return CommandSequences(protocol_).ReadImage(image_); }
-
 void ControllerPresence::OnRemoval() {
-    image_.context.device_handle.reset();
+    device_.reset();
     if (update_mode_) {
         (void)OpenUpdateModeDevice();  // still there when another HID device left
         return;
     }
     ReleaseGameController();
     FindGameController();
-    image_.context.device_handle = OpenGameControllerPath();
+    device_ = OpenGameControllerPath();
 }
 
 }  // namespace halvex

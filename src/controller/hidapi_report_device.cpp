@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <memory>
+#include <vector>
 
 #include <hidapi/hidapi.h>
 
@@ -24,19 +26,26 @@ std::unique_ptr<HidapiReportDevice> HidapiReportDevice::Open(const std::string& 
 
 // hidapi returns the byte count or -1; a short transfer counts as a failure too.
 bool HidapiReportDevice::SetOutputReport(std::span<const uint8_t> report) {
-    if (report.empty()) return false;
+    if (report.empty() || input_reports_.busy()) return false;
     const int sent = hid_write(handle_.get(), report.data(), report.size());
     return sent == static_cast<int>(report.size());
 }
 
-bool HidapiReportDevice::GetInputReport(std::span<uint8_t> report) {
+bool HidapiReportDevice::GetInputReport(std::span<uint8_t> report, std::chrono::milliseconds timeout) {
     if (report.empty()) return false;
-    const int got = hid_get_input_report(handle_.get(), report.data(), report.size());
-    return got > 0;
+    // The call may outlive this one when it is given up on, so it fills a buffer of its own.
+    auto buffer = std::make_shared<std::vector<uint8_t>>(report.begin(), report.end());
+    hid_device_* device = handle_.get();
+    const std::optional<int> got = input_reports_.Run(
+        [device, buffer] { return hid_get_input_report(device, buffer->data(), buffer->size()); },
+        std::max(timeout, std::chrono::milliseconds{0}));
+    if (!got || *got <= 0) return false;
+    std::copy(buffer->begin(), buffer->end(), report.begin());
+    return true;
 }
 
 int HidapiReportDevice::Read(std::span<uint8_t> buffer, std::chrono::milliseconds timeout) {
-    if (buffer.empty()) return -1;
+    if (buffer.empty() || input_reports_.busy()) return -1;
     // A negative time-out would make hidapi wait forever; clamp to a bounded wait.
     const auto ms = std::clamp<long long>(timeout.count(), 0, INT_MAX);
     if (numbered_reports_) return hid_read_timeout(handle_.get(), buffer.data(), buffer.size(), static_cast<int>(ms));
@@ -50,7 +59,7 @@ int HidapiReportDevice::Read(std::span<uint8_t> buffer, std::chrono::millisecond
 }
 
 bool HidapiReportDevice::Write(std::span<const uint8_t> report) {
-    if (report.empty()) return false;
+    if (report.empty() || input_reports_.busy()) return false;
     const int sent = hid_write(handle_.get(), report.data(), report.size());
     return sent == static_cast<int>(report.size());
 }

@@ -1,9 +1,12 @@
 #pragma once
 // ReportDevice on a hidraw node through hidapi. A device that vanishes makes every call fail.
+// The input-report request is an ioctl without a time-out of its own, so it runs on a call thread
+// and is given up on after the caller's bound; the device refuses every call until it has ended.
 
 #include <memory>
 #include <string>
 
+#include "controller/bounded_call_thread.h"
 #include "controller/report_device.h"
 
 struct hid_device_;
@@ -16,7 +19,7 @@ public:
     [[nodiscard]] static std::unique_ptr<HidapiReportDevice> Open(const std::string& path);
 
     [[nodiscard]] bool SetOutputReport(std::span<const uint8_t> report) override;
-    [[nodiscard]] bool GetInputReport(std::span<uint8_t> report) override;
+    [[nodiscard]] bool GetInputReport(std::span<uint8_t> report, std::chrono::milliseconds timeout) override;
     [[nodiscard]] int Read(std::span<uint8_t> buffer, std::chrono::milliseconds timeout) override;
     [[nodiscard]] bool Write(std::span<const uint8_t> report) override;
 
@@ -30,6 +33,7 @@ private:
 
     Handle handle_;
     bool numbered_reports_;  // false: input reports arrive without their report-id byte
+    BoundedCallThread input_reports_;  // after handle_: its call ends before the handle is closed
 };
 
 }  // namespace halvex

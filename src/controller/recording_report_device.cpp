@@ -32,8 +32,8 @@ bool RecordingReportDevice::SetOutputReport(std::span<const uint8_t> report) {
 }
 
 // Only what actually came back is recorded; a failed exchange leaves no IN line.
-bool RecordingReportDevice::GetInputReport(std::span<uint8_t> report) {
-    const bool ok = inner_->GetInputReport(report);
+bool RecordingReportDevice::GetInputReport(std::span<uint8_t> report, std::chrono::milliseconds timeout) {
+    const bool ok = inner_->GetInputReport(report, timeout);
     if (ok) Record("IN", report);
     return ok;
 }

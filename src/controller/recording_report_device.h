@@ -17,7 +17,7 @@ public:
                                                                        const std::string& trace_path);
 
     [[nodiscard]] bool SetOutputReport(std::span<const uint8_t> report) override;
-    [[nodiscard]] bool GetInputReport(std::span<uint8_t> report) override;
+    [[nodiscard]] bool GetInputReport(std::span<uint8_t> report, std::chrono::milliseconds timeout) override;
     [[nodiscard]] int Read(std::span<uint8_t> buffer, std::chrono::milliseconds timeout) override;
     [[nodiscard]] bool Write(std::span<const uint8_t> report) override;
 

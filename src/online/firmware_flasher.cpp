@@ -56,7 +56,7 @@ private:
         uint16_t state = 0;
     };
 
-    ReportDevice* device() const { return protocol_.context().device_handle.get(); }
+    ReportDevice* device() const { return protocol_.device().get(); }
     void Stage(FlashStage stage) const {
         if (hooks_.stage) hooks_.stage(stage);
     }
@@ -93,7 +93,7 @@ private:
         // The pad answers (or not) and restarts as its boot loader; nothing here relies on the reply.
         (void)CommandSequences(protocol_).EnterUpdateMode();
         if (hooks_.release_game_controller) hooks_.release_game_controller();
-        protocol_.context().device_handle.reset();
+        protocol_.device().reset();
     }
 
     Query SendQuery(QueryKind kind) {
@@ -116,7 +116,7 @@ private:
         Stage(FlashStage::kWaitingForBootLoader);
         for (int retry = 0;;) {
             if (stop_.stop_requested()) return FlashResult::kStopped;
-            protocol_.context().device_handle.reset();
+            protocol_.device().reset();
             const bool found = hooks_.open_update_mode_device && hooks_.open_update_mode_device();
             ++out_.boot_loader_tries;
             Pause(FirmwareFlasher::kBootLoaderSettle);

@@ -4,7 +4,6 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "controller/report_device.h"
 #include "profile/ansi_code_page.h"
 
 namespace halvex {
@@ -19,15 +18,10 @@ constexpr std::string_view kMakerWord = "zelvo";
 constexpr std::size_t kDefaultNameBytes = 8;  // "DefaultN"
 
 void CheckSlot(int slot) {
-    if (slot < 0 || slot >= kSlotCount) throw std::out_of_range("profile slot out of range");
+    if (!IsValidSlot(slot)) throw std::out_of_range("profile slot out of range");
 }
 
 }  // namespace
-
-ControllerContext::ControllerContext() = default;
-ControllerContext::~ControllerContext() = default;
-ControllerContext::ControllerContext(ControllerContext&&) noexcept = default;
-ControllerContext& ControllerContext::operator=(ControllerContext&&) noexcept = default;
 
 QString ControllerImage::GetProfileName(int slot) const {
     CheckSlot(slot);
@@ -63,13 +57,16 @@ Block ControllerImage::BlockImage(int block) const {
     return out;
 }
 
-void ControllerImage::StoreBlock(int block, std::span<const uint8_t, kBlockSize> bytes) {
-    if (block == 0) {
-        CopyFromBytes(context.general, bytes.first<kGeneralBlockSize>());
-    } else {
+bool ControllerImage::StoreBlock(int block, std::span<const uint8_t, kBlockSize> bytes) {
+    if (block != 0) {
         CheckSlot(block - 1);
         CopyFromBytes(GetProfile(block - 1), bytes.first<kProfileRecordSize>());
+        return true;
     }
+    CopyFromBytes(context.general, bytes.first<kGeneralBlockSize>());
+    if (IsValidSlot(context.general.active_slot.get())) return true;
+    context.general.active_slot.set(0);
+    return false;
 }
 
 void ControllerImage::FillEmptyNamesWithDefaults() {

@@ -1,12 +1,12 @@
 #pragma once
-// The in-memory copy of everything the pad stores: a context (our device object, per-slot stick
-// sensitivity, the general block, the language) followed by four profile records. GeneralBlock and
-// ProfileRecord are wire and file formats: their bytes go unchanged to the pad and into files.
+// The in-memory copy of everything the pad stores: a context (per-slot stick sensitivity, the
+// general block, the language) followed by four profile records. A plain value: a worker may take
+// a copy. GeneralBlock and ProfileRecord are wire and file formats: their bytes go unchanged to the
+// pad and into files. The open pad itself is the device link's (controller/device_link.h).
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <span>
 
 #include <QString>
@@ -14,8 +14,6 @@
 #include "profile/little_endian.h"
 
 namespace halvex {
-
-class ReportDevice;
 
 inline constexpr int kSlotCount = 4;
 inline constexpr std::size_t kBlockSize = 1536;          // one memory block of the pad
@@ -73,18 +71,12 @@ static_assert(offsetof(ProfileRecord, trigger_low) == 1136);
 static_assert(offsetof(ProfileRecord, trigger_high_cut) == 1140);
 static_assert(offsetof(ProfileRecord, reserved2) == 1144);
 
-// Not a wire format: holds our device object where the pad's memory has nothing.
+// Not a wire format.
 struct ControllerContext {
-    std::unique_ptr<ReportDevice> device_handle;  // null when no pad is open
     int32_t input_device_index = 0;
     std::array<uint8_t, kSlotCount> stick_sensitivity{};  // 1 = high, 0 = low (tool sense)
     GeneralBlock general{};
     int32_t language = 0;
-
-    ControllerContext();
-    ~ControllerContext();
-    ControllerContext(ControllerContext&&) noexcept;
-    ControllerContext& operator=(ControllerContext&&) noexcept;
 };
 
 struct ControllerImage {
@@ -104,7 +96,10 @@ struct ControllerImage {
 
     // Transfer images: block 0 is the general block, block s+1 the record of slot s, zero-padded.
     [[nodiscard]] Block BlockImage(int block) const;
-    void StoreBlock(int block, std::span<const uint8_t, kBlockSize> bytes);
+    // Where the pad's bytes enter: an active_slot outside 0..3 is taken as slot 0 (the JSON
+    // form refuses it; the pad's block cannot be refused without losing the names with it).
+    // Returns false when a value had to be replaced.
+    bool StoreBlock(int block, std::span<const uint8_t, kBlockSize> bytes);
 
     // "Default0".."Default3" for empty names (after a successful read), or for all (failed read).
     void FillEmptyNamesWithDefaults();
@@ -113,6 +108,8 @@ struct ControllerImage {
 private:
     void WriteDefaultName(int slot);
 };
+
+[[nodiscard]] constexpr bool IsValidSlot(int slot) { return slot >= 0 && slot < kSlotCount; }
 
 [[nodiscard]] ProfileRecord DefaultProfileRecord();
 // Applies the default profile to a record, keeping its reserved bytes.

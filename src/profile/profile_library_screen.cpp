@@ -7,7 +7,7 @@
 #include "app/active_profile_change.h"
 #include "app/main_screen_model.h"
 #include "app/main_screen_state.h"
-#include "controller/controller_presence.h"
+#include "controller/device_link.h"
 #include "controller/device_change_event.h"
 #include "profile/delete_question.h"
 #include "ui/fitted_label.h"
@@ -194,7 +194,7 @@ void ProfileLibraryScreen::OnDeviceChange(const DeviceChangeEvent& event)
 {
     // The maker's list shows and hides with every change; the others follow the pad.
     const bool maker = ids_.library == ProfileLibrary::kMakerProfiles;
-    const bool open = host().presence().device_open();
+    const bool open = host().device_link().device_open();
     if (event.change == DeviceChange::Arrival && (maker || open)) {
         show();
         raise();

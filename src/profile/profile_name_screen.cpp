@@ -5,7 +5,7 @@
 #include "app/active_profile_change.h"
 #include "app/main_screen_model.h"
 #include "app/main_screen_state.h"
-#include "controller/controller_presence.h"
+#include "controller/device_link.h"
 #include "controller/device_change_event.h"
 #include "ui/fonts.h"
 #include "ui/hover_button.h"
@@ -119,7 +119,7 @@ bool ProfileNameScreen::OnControlMessage(const ControlMessageEvent& message)
 
 void ProfileNameScreen::OnDeviceChange(const DeviceChangeEvent& event)
 {
-    const bool open = host().presence().device_open();
+    const bool open = host().device_link().device_open();
     if (event.change == DeviceChange::Arrival && open) {
         show();
         raise();

@@ -9,7 +9,9 @@ bool BusAttachedDevice::SetOutputReport(std::span<const uint8_t> report) {
     return present() && inner_->SetOutputReport(report);
 }
 
-bool BusAttachedDevice::GetInputReport(std::span<uint8_t> report) { return present() && inner_->GetInputReport(report); }
+bool BusAttachedDevice::GetInputReport(std::span<uint8_t> report, std::chrono::milliseconds timeout) {
+    return present() && inner_->GetInputReport(report, timeout);
+}
 
 int BusAttachedDevice::Read(std::span<uint8_t> buffer, std::chrono::milliseconds timeout) {
     return present() ? inner_->Read(buffer, timeout) : -1;

@@ -14,7 +14,7 @@ public:
     BusAttachedDevice(std::unique_ptr<ReportDevice> inner, std::shared_ptr<const std::atomic<bool>> present);
 
     [[nodiscard]] bool SetOutputReport(std::span<const uint8_t> report) override;
-    [[nodiscard]] bool GetInputReport(std::span<uint8_t> report) override;
+    [[nodiscard]] bool GetInputReport(std::span<uint8_t> report, std::chrono::milliseconds timeout) override;
     [[nodiscard]] int Read(std::span<uint8_t> buffer, std::chrono::milliseconds timeout) override;
     [[nodiscard]] bool Write(std::span<const uint8_t> report) override;
 

@@ -216,10 +216,15 @@ bool SimulatedController::DeviceSetOutputReport(Connection c, std::span<const ui
     return true;
 }
 
-bool SimulatedController::DeviceGetInputReport(Connection c, std::span<uint8_t> report) {
-    std::this_thread::sleep_for(slow());
+bool SimulatedController::DeviceGetInputReport(Connection c, std::span<uint8_t> report,
+                                               std::chrono::milliseconds timeout) {
+    // A reply slower than the host's bound is given up on: the host sees a failed read.
+    const auto delay = slow();
+    const bool in_time = delay <= timeout;
+    std::this_thread::sleep_for(in_time ? delay : std::max(timeout, std::chrono::milliseconds{0}));
     Lock lock(mutex_);
-    const bool ok = Usable(c, SimMode::kNormal) && !report.empty() && report[0] == kReplyReportId && pending_reply_;
+    const bool ok = in_time && Usable(c, SimMode::kNormal) && !report.empty() && report[0] == kReplyReportId &&
+                    pending_reply_;
     if (ok) {
         const std::size_t n = std::min(report.size(), pending_reply_->size());
         std::copy_n(pending_reply_->begin(), n, report.begin());

@@ -84,7 +84,7 @@ private:
     using Lock = std::unique_lock<std::mutex>;
 
     [[nodiscard]] bool DeviceSetOutputReport(Connection c, std::span<const uint8_t> report);
-    [[nodiscard]] bool DeviceGetInputReport(Connection c, std::span<uint8_t> report);
+    [[nodiscard]] bool DeviceGetInputReport(Connection c, std::span<uint8_t> report, std::chrono::milliseconds timeout);
     [[nodiscard]] int DeviceRead(Connection c, std::span<uint8_t> buffer, std::chrono::milliseconds timeout);
     [[nodiscard]] bool DeviceWrite(Connection c, std::span<const uint8_t> report);
 

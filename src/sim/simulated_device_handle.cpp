@@ -9,9 +9,9 @@ bool SimulatedDeviceHandle::SetOutputReport(std::span<const uint8_t> report) {
     return pad && pad->DeviceSetOutputReport(connection_, report);
 }
 
-bool SimulatedDeviceHandle::GetInputReport(std::span<uint8_t> report) {
+bool SimulatedDeviceHandle::GetInputReport(std::span<uint8_t> report, std::chrono::milliseconds timeout) {
     const auto pad = pad_.lock();
-    return pad && pad->DeviceGetInputReport(connection_, report);
+    return pad && pad->DeviceGetInputReport(connection_, report, timeout);
 }
 
 int SimulatedDeviceHandle::Read(std::span<uint8_t> buffer, std::chrono::milliseconds timeout) {

@@ -15,7 +15,7 @@ public:
         : pad_(std::move(pad)), connection_(connection) {}
 
     [[nodiscard]] bool SetOutputReport(std::span<const uint8_t> report) override;
-    [[nodiscard]] bool GetInputReport(std::span<uint8_t> report) override;
+    [[nodiscard]] bool GetInputReport(std::span<uint8_t> report, std::chrono::milliseconds timeout) override;
     [[nodiscard]] int Read(std::span<uint8_t> buffer, std::chrono::milliseconds timeout) override;
     [[nodiscard]] bool Write(std::span<const uint8_t> report) override;
 

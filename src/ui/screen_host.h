@@ -15,9 +15,8 @@ class QWidget;
 
 namespace halvex {
 
-class CommandProtocol;
 class ControllerImage;
-class ControllerPresence;
+class DeviceLink;
 class HostedScreen;
 class JobRunner;
 class MainScreenModel;
@@ -52,11 +51,8 @@ public:
     [[nodiscard]] virtual const ScreenContext& screen_context() const = 0;
     [[nodiscard]] virtual JobRunner& jobs() = 0;
 
-    // The pad. Until the device link takes the handle these reach the main screen's own link.
-    // DEVICE LINK: the link's accessor goes here when it is merged; screens then reach the pad only
-    // through it, and protocol() goes.
-    [[nodiscard]] virtual ControllerPresence& presence() = 0;
-    [[nodiscard]] virtual CommandProtocol& protocol() = 0;
+    // The pad: one thread owns it; screens submit sequences and read presence and live input here.
+    [[nodiscard]] virtual DeviceLink& device_link() = 0;
 
     // Device changes reach screens after the host has handled them, in the order they registered,
     // so a screen opened by another one hears them after its opener.

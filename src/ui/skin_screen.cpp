@@ -74,7 +74,7 @@ CHoverButton* SkinScreen::AddButton(int id, const QString& picture, const QRect&
 {
     auto* button = new CHoverButton(this);
     button->setGeometry(rect);
-    button->SetPicture(LoadPicture(picture));
+    if (!picture.isEmpty()) button->SetPicture(LoadPicture(picture));  // empty: the screen sets it later
     button->setAccessibleName(accessible_name);
     connect(button, &QAbstractButton::clicked, this, [this, id] { OnCommand(id); });
     RegisterControl(id, button);

@@ -57,7 +57,7 @@ public:
 protected:
     void OnDeviceChange(const DeviceChangeEvent& event) override
     {
-        const bool open = host().presence().device_open();
+        const bool open = host().device_link().device_open();
         journal_.lines.push_back(name_ + (event.change == DeviceChange::Arrival ? " arrival" : " removal") +
                                  (open ? ", pad open" : ", pad closed"));
     }
@@ -92,6 +92,13 @@ protected:
         options.timers_ticked_by_hand = true;
         options.firmware_check = std::move(check);
         dlg = std::make_unique<CqorinDlg>(bus, options);
+        Settle();
+    }
+
+    // The device link has run what was asked of it and its outcomes have arrived.
+    void Settle()
+    {
+        ASSERT_TRUE(dlg->link().WaitUntilIdle(std::chrono::seconds(10))) << "the device link never became idle";
     }
 
     // Opens a screen the way the main screen opens its library screens.
@@ -134,8 +141,10 @@ TEST_F(HostedScreenTest, DeviceChangesReachScreensAfterTheHostAndNestedScreensAf
     new ProbeScreen(*dlg, "nested", journal, outer);
     pad->Unplug();
     bus.DeliverPendingChanges();
+    Settle();
     pad->Plug();
     bus.DeliverPendingChanges();
+    Settle();
     // The host closed and reopened the pad before any screen heard of it.
     EXPECT_EQ(journal.lines, (std::vector<std::string>{"outer removal, pad closed", "nested removal, pad closed",
                                                        "outer arrival, pad open", "nested arrival, pad open"}));
@@ -154,6 +163,7 @@ TEST_F(HostedScreenTest, AClosedScreenHearsNothingMoreStopsItsTimersAndLeavesThe
     EXPECT_TRUE(dlg->Control(IDC_EXIT)->isVisibleTo(dlg.get()));  // what OnClose gave back
     pad->Unplug();
     bus.DeliverPendingChanges();
+    Settle();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(guard.isNull());
     EXPECT_EQ(dlg->open_screens().size(), 2u);  // the start-up windows only

@@ -1,6 +1,7 @@
 // The main screen and the start-up screen on the offscreen platform with the simulated bus: start
 // with and without a pad, plugging, update mode, activation outcomes, the quit flow, the back-button
 // switches, the swallowed keys and the version timer.
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "controller/trace_helpers.h"
 #include "sim/simulated_controller.h"
 #include "sim/simulated_device_bus.h"
+#include "ui/block_progress_bar.h"
 #include "ui/hosted_screen.h"
 #include "ui/hover_button.h"
 #include "ui/layout_geometry.h"
@@ -108,12 +110,26 @@ protected:
         options.timers_ticked_by_hand = timers_by_hand;
         dlg = std::make_unique<CqorinDlg>(bus, options);
         dlg->show();
+        Settle();
+    }
+
+    // The device link has run what was asked of it and its outcomes have arrived.
+    void Settle()
+    {
+        if (dlg) ASSERT_TRUE(dlg->link().WaitUntilIdle(std::chrono::seconds(10))) << "the device link never became idle";
     }
 
     void Plug(std::shared_ptr<SimulatedController> p)
     {
         pad = std::move(p);
         bus.AttachController(pad);
+        Settle();
+    }
+    // Changes the pad made itself (unplug, plug, new state) reach the screens.
+    void Deliver()
+    {
+        bus.DeliverPendingChanges();
+        Settle();
     }
 
     // The greeting after the pad answered: versions read (timer 1111's too unless told), Enter clicked.
@@ -121,15 +137,17 @@ protected:
     {
         if (main_version_read) dlg->OnVersionTimer();
         dlg->startup_window()->OnVersionTimer();
+        Settle();
         dlg->startup_window()->OnVisibilityTimer();
         ASSERT_TRUE(Visible(*dlg->startup_window(), IDC_ENTER));
         Click(*dlg->startup_window(), IDC_ENTER);
     }
 
-    static void Click(SkinScreen& screen, int id)
+    void Click(SkinScreen& screen, int id)
     {
         static_cast<QAbstractButton*>(screen.Control(id))->click();
         QCoreApplication::processEvents();
+        Settle();
     }
     void Click(int id) { Click(dlg->screen(), id); }
     static bool Visible(SkinScreen& screen, int id) { return screen.Control(id)->isVisibleTo(&screen); }
@@ -202,6 +220,7 @@ TEST_F(MainScreenTest, PluggingInAfterAStartWithoutPadRefreshesNamesAndOffersEnt
     auto& greeting = *dlg->startup_window();
     EXPECT_TRUE(greeting.version_timer_running());
     greeting.OnVersionTimer();
+    Settle();
     EXPECT_EQ(greeting.controller_version(), "1.52");
     EXPECT_FALSE(greeting.version_timer_running());
     greeting.OnVisibilityTimer();
@@ -243,8 +262,10 @@ TEST_F(MainScreenTest, EnterStopsTheStreamShowsTheMainControlsAndEndsTheGreeting
     Plug(Pad());
     Start();
     dlg->OnVersionTimer();
+    Settle();
     auto* greeting = dlg->startup_window();
     greeting->OnVersionTimer();
+    Settle();
     greeting->OnVisibilityTimer();
     (void)pad->TakeTrace();
     Click(*greeting, IDC_ENTER);
@@ -265,16 +286,18 @@ TEST_F(MainScreenTest, ReplugBeforeEnterReadsTheVersionAgain)
     Start();
     auto& greeting = *dlg->startup_window();
     greeting.OnVersionTimer();
+    Settle();
     ASSERT_EQ(greeting.controller_version(), "1.52");
     pad->Unplug();
-    bus.DeliverPendingChanges();
+    Deliver();
     EXPECT_FALSE(greeting.version_timer_running());
     pad->SetFirmwareVersion(1, 0x60);
     pad->Plug();
-    bus.DeliverPendingChanges();
+    Deliver();
     EXPECT_FALSE(greeting.controller_version_known());
     EXPECT_TRUE(greeting.version_timer_running());
     greeting.OnVersionTimer();
+    Settle();
     EXPECT_EQ(greeting.controller_version(), "1.60");
     EXPECT_TRUE(greeting.controller_version_known());
 }
@@ -290,10 +313,11 @@ TEST_F(MainScreenTest, StartInUpdateModeLeadsFromEnterToTheGeneralSettingsScreen
         general = new HostedScreen(host);
         return static_cast<HostedScreen*>(general);
     });
-    EXPECT_TRUE(dlg->presence().update_mode());
+    EXPECT_TRUE(dlg->link().update_mode());
     EXPECT_EQ(Names(), kDefaultNames);
     auto& greeting = *dlg->startup_window();
     greeting.OnVersionTimer();
+    Settle();
     EXPECT_TRUE(greeting.controller_version_known());
     EXPECT_TRUE(greeting.version_timer_running());  // the boot loader is asked again and again
     greeting.OnVisibilityTimer();
@@ -314,6 +338,7 @@ TEST_F(MainScreenTest, EnterInUpdateModeWithoutAGeneralSettingsScreenShowsTheMai
     Start();
     auto& greeting = *dlg->startup_window();
     greeting.OnVersionTimer();
+    Settle();
     greeting.OnVisibilityTimer();
     ASSERT_TRUE(Visible(greeting, IDC_ENTER));
     Click(greeting, IDC_ENTER);
@@ -330,7 +355,7 @@ TEST_F(MainScreenTest, UnplugAfterStartUpShowsNotDetectedOverEverythingAndReplug
     ASSERT_EQ(VisibleMainControls(), kNormalSet);
 
     pad->Unplug();
-    bus.DeliverPendingChanges();
+    Deliver();
     auto& not_detected = *dlg->not_detected_window();
     EXPECT_TRUE(not_detected.isVisible());
     not_detected.OnVisibilityTimer();
@@ -346,7 +371,7 @@ TEST_F(MainScreenTest, UnplugAfterStartUpShowsNotDetectedOverEverythingAndReplug
         return s;
     }());
     pad->Plug();
-    bus.DeliverPendingChanges();
+    Deliver();
     EXPECT_FALSE(not_detected.isVisible());
     EXPECT_EQ(VisibleMainControls(), kNormalSet);
     EXPECT_EQ(Label(), "Rally");  // the image was read again
@@ -360,10 +385,116 @@ TEST_F(MainScreenTest, QuitFromTheNotDetectedWindowEndsTheProgram)
     Start();
     EnterMainScreen();
     pad->Unplug();
-    bus.DeliverPendingChanges();
+    Deliver();
     Click(*dlg->not_detected_window(), IDC_QUIT);
     EXPECT_FALSE(dlg->isVisible());
     EXPECT_EQ(dlg->result(), QDialog::Rejected);
+}
+
+TEST_F(MainScreenTest, PadWhoseGeneralBlockNamesNoSlotStartsOnSlotOne)
+{
+    SimulatorState state = SimulatorState::Factory();
+    state.blocks[0][0] = 7;  // active_slot 7
+    const std::string name = "Race";
+    std::copy(name.begin(), name.end(), state.blocks[0].begin() + kNamesOffset);
+    pad = SimulatedController::Create(state);
+    bus.AttachController(pad);
+    Start();
+    EXPECT_EQ(dlg->image().active_slot(), 0);
+    EXPECT_EQ(Label(), "Race");
+    EXPECT_TRUE(Active(IDC_SLOT_1));
+}
+
+TEST_F(MainScreenTest, GreetingPaintsBeforeThePadIsReadAndNamesFollowTheRead)
+{
+    auto slow = Pad({"Race"});
+    slow->SetFaults(*SimFaults::Parse("slow:2").faults);
+    Plug(slow);
+    MainScreenOptions options;
+    options.resource_folder = res_.path();
+    options.data_folder = data_.path();
+    options.arguments = {QStringLiteral("test")};
+    options.pause = [](std::chrono::milliseconds) {};
+    options.timers_ticked_by_hand = true;
+    dlg = std::make_unique<CqorinDlg>(bus, options);
+    dlg->show();
+    // The read takes a while on this pad; the window is there and painted meanwhile.
+    EXPECT_FALSE(dlg->image_read_done());
+    EXPECT_TRUE(Near(WindowPixel(), kStartupColour)) << WindowPixel().name().toStdString();
+    EXPECT_FALSE(dlg->startup_window()->visibility_timer_running());
+    Settle();
+    EXPECT_TRUE(dlg->image_read_done());
+    EXPECT_EQ(Label(), "Race");
+    EXPECT_TRUE(dlg->startup_window()->visibility_timer_running());
+    EXPECT_TRUE(dlg->version_timer_running());
+}
+
+TEST_F(MainScreenTest, ActivationKeepsTheWindowAliveAndHoldsBackInputUntilItEnds)
+{
+    Plug(Pad({"Race", "Drift"}));
+    Start();
+    EnterMainScreen();
+    pad->SetFaults(*SimFaults::Parse("slow:2").faults);
+    dlg->OnCommand(IDC_ACTIVATE);
+    ASSERT_TRUE(dlg->activation_running());
+    EXPECT_FALSE(dlg->Control(IDC_ACTIVATE)->isEnabled());
+    EXPECT_TRUE(dlg->activation_progress()->isVisible());
+    EXPECT_EQ(dlg->activation_progress()->done(), 0);
+    // A slot change or a switch would change the image being written: both wait it out.
+    static_cast<QAbstractButton*>(dlg->Control(IDC_SLOT_1 + 1))->click();
+    dlg->OnCommand(IDC_SLOT_1 + 1);
+    dlg->OnCommand(IDC_SHORTCUTS_OFF);
+    dlg->OnCommand(IDC_ACTIVATE);
+    EXPECT_EQ(dlg->image().active_slot(), 0);
+    EXPECT_EQ(dlg->state().shortcuts_on[0], 1);
+    Settle();
+    EXPECT_FALSE(dlg->activation_running());
+    EXPECT_EQ(dlg->activation_progress()->done(), kBlockCount);
+    EXPECT_FALSE(dlg->activation_progress()->isVisible());
+    EXPECT_EQ(VisibleMainControls(), std::vector<int>{IDC_ACTIVATION_OK});
+    EXPECT_TRUE(Near(ScreenPixel(), kSuccessColour)) << ScreenPixel().name().toStdString();
+    const auto sent = SentCommands(ParseTrace(pad->TakeTrace()));
+    EXPECT_EQ(std::count_if(sent.begin(), sent.end(), [](const auto& s) { return s.code == COMMIT_BLOCK; }), 5);
+    Click(IDC_ACTIVATION_OK);
+    EXPECT_TRUE(dlg->Control(IDC_ACTIVATE)->isEnabled());
+    EXPECT_EQ(VisibleMainControls(), kNormalSet);
+}
+
+// The greeting goes with Enter while its version read is still on the wire: the read ends on the
+// link, and its outcome finds no greeting to deliver to (under ASan a late delivery would show).
+TEST_F(MainScreenTest, ScreenClosedWhileItsReadRunsGetsNoLateDelivery)
+{
+    Plug(Pad());
+    Start();
+    dlg->OnVersionTimer();
+    Settle();
+    QPointer<InitializationInterface> greeting = dlg->startup_window();
+    greeting->OnVisibilityTimer();
+    pad->SetFaults(*SimFaults::Parse("slow:20").faults);
+    greeting->OnVersionTimer();  // submitted; takes a while
+    static_cast<QAbstractButton*>(greeting->Control(IDC_ENTER))->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(greeting);
+    Settle();
+    EXPECT_TRUE(dlg->state().startup_done);
+    EXPECT_EQ(VisibleMainControls(), kNormalSet);
+}
+
+TEST_F(MainScreenTest, MainScreenDestroyedWhileAnActivationRunsEndsCleanly)
+{
+    Plug(Pad());
+    Start();
+    EnterMainScreen();
+    pad->SetFaults(*SimFaults::Parse("slow:5").faults);
+    (void)pad->TakeTrace();
+    dlg->OnCommand(IDC_ACTIVATE);
+    ASSERT_TRUE(dlg->activation_running());
+    const auto started = std::chrono::steady_clock::now();
+    dlg.reset();  // stops the write within one exchange and joins the link
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+    QCoreApplication::processEvents();
+    const auto sent = SentCommands(ParseTrace(pad->TakeTrace()));
+    EXPECT_LT(std::count_if(sent.begin(), sent.end(), [](const auto& s) { return s.code == COMMIT_BLOCK; }), 5);
 }
 
 struct ActivationCase {
@@ -385,13 +516,14 @@ TEST_P(ActivationTest, ShowsTheOutcomePictureWithOnlyOkThenReturns)
     EnterMainScreen(c.version_read);
     if (c.faults == nullptr) {
         pad->Unplug();
-        bus.DeliverPendingChanges();
+        Deliver();
     } else {
         auto parsed = SimFaults::Parse(c.faults);
         ASSERT_TRUE(parsed.faults) << parsed.error;
         pad->SetFaults(*parsed.faults);
     }
     dlg->OnCommand(IDC_ACTIVATE);  // the button itself, unless the pad is gone and it is covered
+    Settle();
     EXPECT_TRUE(dlg->state().activation_result_shown);
     EXPECT_EQ(VisibleMainControls(), std::vector<int>{IDC_ACTIVATION_OK});
     EXPECT_TRUE(Near(ScreenPixel(), c.success ? kSuccessColour : kFailureColour)) << ScreenPixel().name().toStdString();
@@ -439,8 +571,8 @@ TEST_F(MainScreenTest, QuitQuestionNoReturnsAndYesClosesTheSessionAndTheDevice)
     const auto sent = SentCommands(ParseTrace(pad->TakeTrace()));
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].code, SESSION_CLOSE);
-    EXPECT_FALSE(dlg->presence().device_open());
-    EXPECT_EQ(dlg->presence().game_controller_count(), 0);
+    EXPECT_FALSE(dlg->link().device_open());
+    EXPECT_EQ(dlg->link().game_controller_count(), 0);
     EXPECT_EQ(dlg->result(), QDialog::Accepted);
     EXPECT_FALSE(dlg->isVisible());
 }
@@ -588,6 +720,7 @@ TEST_F(MainScreenTest, VersionTimerStopsOnceTheVersionIsRead)
     EXPECT_TRUE(dlg->state().firmware_version.isEmpty());
     Plug(Pad());
     dlg->OnVersionTimer();
+    Settle();
     EXPECT_EQ(dlg->state().firmware_version, "1.52");
     EXPECT_FALSE(dlg->version_timer_running());
 }
@@ -620,11 +753,12 @@ TEST_F(MainScreenTest, FirmwareNoticeShowsOnlyForANewerServerVersionInTheUsersLa
         auto& greeting = *dlg->startup_window();
         ASSERT_TRUE(QTest::qWaitFor([&] { return greeting.firmware_check().check_finished; }, 5000));
         greeting.OnVersionTimer();
+        Settle();
         greeting.OnVisibilityTimer();
         EXPECT_EQ(Visible(greeting, IDC_FIRMWARE_NOTICE), c.shown);
         EXPECT_EQ(greeting.firmware_notice_text(), QStringLiteral("Neue Firmware verfügbar!"));
         pad->Unplug();
-        bus.DeliverPendingChanges();
+        Deliver();
     }
 }
 

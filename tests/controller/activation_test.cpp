@@ -30,7 +30,7 @@ protected:
         }
         image.context.stick_sensitivity = {1, 0, 1, 0};
         pad->SetTraceCapture(true);
-        image.context.device_handle = pad->Open();
+        device = pad->Open();
         protocol.set_pause([this](std::chrono::milliseconds ms) {
             if (ms == kBlockWritePause) ++write_pauses;
         });
@@ -58,7 +58,8 @@ protected:
 
     std::shared_ptr<SimulatedController> pad = SimulatedController::Create();
     ControllerImage image;
-    CommandProtocol protocol{image.context};
+    DeviceSlot device;
+    CommandProtocol protocol{device};
     int write_pauses = 0;
 };
 
@@ -169,7 +170,7 @@ TEST_F(ActivationTest, EachFailureRowFailsAsItShould) {
         SCOPED_TRACE(c.faults);
         pad = SimulatedController::Create();
         pad->SetTraceCapture(true);
-        image.context.device_handle = pad->Open();
+        device = pad->Open();
         Fault(c.faults);
         write_pauses = 0;
         const auto outcome = Activate();
@@ -198,7 +199,7 @@ TEST_F(ActivationTest, RejectedBlockIsTriedFiveTimesAndTheNextBlockIsStillWritte
 }
 
 TEST_F(ActivationTest, WithoutAPadNothingIsCommitted) {
-    image.context.device_handle.reset();
+    device.reset();
     const auto outcome = Activate();
     EXPECT_FALSE(outcome.session_opened);
     EXPECT_FALSE(outcome.success);

@@ -26,13 +26,13 @@ std::vector<uint8_t> Framed(uint8_t code) {
 class ProtocolTest : public ::testing::Test {
 protected:
     ProtocolTest() {
-        auto device = std::make_unique<ScriptedDevice>();
-        script = device.get();
-        context.device_handle = std::move(device);
+        auto scripted = std::make_unique<ScriptedDevice>();
+        script = scripted.get();
+        device = std::move(scripted);
     }
-    ControllerContext context;
+    DeviceSlot device;
     ScriptedDevice* script = nullptr;
-    CommandProtocol protocol{context};
+    CommandProtocol protocol{device};
 };
 
 struct FramingCase {
@@ -132,8 +132,8 @@ TEST_F(ProtocolTest, TwoByteCommandsJudgeByte6AndIgnoreFraming) {
 }
 
 TEST(ProtocolWithoutDevice, EveryOperationFailsAsTheCallersExpect) {
-    ControllerContext context;
-    CommandProtocol protocol(context);
+    DeviceSlot device;
+    CommandProtocol protocol(device);
     EXPECT_FALSE(protocol.SendCommand(SESSION_OPEN, 0));
     uint8_t b6 = 2;
     EXPECT_FALSE(protocol.SendCommandPair(SENSITIVITY_GET, 1, b6, true));

@@ -16,7 +16,7 @@ class SequencesTest : public ::testing::Test {
 protected:
     SequencesTest() {
         pad->SetTraceCapture(true);
-        image.context.device_handle = pad->Open();
+        device = pad->Open();
         protocol.set_pause([this](std::chrono::milliseconds ms) { pauses.push_back(ms); });
         protocol.set_read_timeout(50ms);
     }
@@ -25,7 +25,8 @@ protected:
 
     std::shared_ptr<SimulatedController> pad = SimulatedController::Create();
     ControllerImage image;
-    CommandProtocol protocol{image.context};
+    DeviceSlot device;
+    CommandProtocol protocol{device};
     CommandSequences sequences{protocol};
     std::vector<std::chrono::milliseconds> pauses;
 };
@@ -193,7 +194,7 @@ TEST_F(SequencesTest, EnterUpdateModeRestartsThePadAsItsBootLoader) {
     EXPECT_EQ(pad->product_id(), 0x1836);
     EXPECT_FALSE(protocol.SendCommand(SESSION_OPEN, 0));  // the old handle is gone
 
-    image.context.device_handle = pad->Open();
+    device = pad->Open();
     bool ok = false;
     EXPECT_EQ(protocol.QueryUpdateModeVersion(&ok), QStringLiteral("1.52"));
     EXPECT_TRUE(ok);

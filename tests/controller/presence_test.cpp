@@ -1,17 +1,22 @@
-// Finding the pad, start-up, arrival and removal on the simulated bus, and the order in which the
-// screens hear of a change.
+// Finding the pad, start-up, arrival and removal on the simulated bus, as the device link does
+// them on its own thread, and the order in which the screens hear of a change.
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "config/build_constants.h"
-#include "controller/controller_presence.h"
+#include "controller/command_sequences.h"
+#include "controller/device_link.h"
+#include "controller/link_test_support.h"
 #include "sim/simulated_controller.h"
 #include "sim/simulated_device_bus.h"
 
 namespace halvex {
 namespace {
+
+using testing::CoreApp;
+using testing::QuickLinkOptions;
 
 constexpr std::size_t kNamesOffset = offsetof(GeneralBlock, profile_names);
 
@@ -31,22 +36,43 @@ void SetFaults(SimulatedController& pad, const std::string& text) {
     pad.SetFaults(*parsed.faults);
 }
 
+// The image lives here as it does in the main screen: the link reads into copies, the first
+// handler of a change takes the read image over.
 class PresenceTest : public ::testing::Test {
 protected:
-    PresenceTest() { protocol.set_pause([](std::chrono::milliseconds) {}); }
+    PresenceTest() {
+        (void)CoreApp();
+        link.SetImageSource([this] { return image; });
+        main_screen = link.RegisterForDeviceChanges(DeviceChangeOrder::MainScreen, [this](const DeviceChangeEvent& e) {
+            if (e.image_read) image = *e.read_image;
+        });
+    }
 
+    void Start() {
+        link.Start(image, &receiver, [this](LinkStartOutcome outcome) {
+            image = outcome.image;
+            image_read_ok = outcome.image_read_ok;
+        });
+        Settle();
+    }
+    void Settle() { testing::Settle(link); }
     std::vector<QString> Names() const {
         std::vector<QString> n;
         for (int s = 0; s < kSlotCount; ++s) n.push_back(image.GetProfileName(s));
         return n;
     }
-    // Changes the pad made itself (unplug, mode switch) reach the listeners here.
-    void Deliver() { bus.DeliverPendingChanges(); }
+    // Changes the pad made itself (unplug, mode switch) reach the link here.
+    void Deliver() {
+        bus.DeliverPendingChanges();
+        Settle();
+    }
 
     ControllerImage image;
-    CommandProtocol protocol{image.context};
+    bool image_read_ok = false;
+    QObject receiver;
     SimulatedDeviceBus bus;
-    ControllerPresence presence{image, protocol, bus};
+    DeviceLink link{bus, QuickLinkOptions()};
+    DeviceChangeSubscription main_screen;
 };
 
 const std::vector<QString> kDefaultNames = {"Default0", "Default1", "Default2", "Default3"};
@@ -55,10 +81,10 @@ TEST_F(PresenceTest, StartInUpdateModeOpensTheBootLoaderAndFallsBackToDefaultNam
     auto pad = Pad({"Race", "", "", ""});
     pad->EnterBootLoader();
     bus.AttachController(pad);
-    presence.Start();
-    EXPECT_TRUE(presence.update_mode());
-    EXPECT_TRUE(presence.device_open());
-    EXPECT_FALSE(presence.image_read_ok());
+    Start();
+    EXPECT_TRUE(link.update_mode());
+    EXPECT_TRUE(link.device_open());
+    EXPECT_FALSE(image_read_ok);
     EXPECT_EQ(Names(), kDefaultNames);
 }
 
@@ -68,36 +94,36 @@ TEST_F(PresenceTest, UpdateModeIdentityIsSearchedBeforeTheNormalOne) {
     boot->EnterBootLoader();
     bus.AttachController(normal);
     bus.AttachController(boot);
-    presence.Start();
-    EXPECT_TRUE(presence.update_mode());
-    EXPECT_EQ(presence.game_controller_count(), 0);  // the normal pad was not even looked for
+    Start();
+    EXPECT_TRUE(link.update_mode());
+    EXPECT_EQ(link.game_controller_count(), 0);  // the normal pad was not even looked for
 }
 
 TEST_F(PresenceTest, UpdateModeInterfaceThatCannotBeOpenedIsSkipped) {
     (void)bus.Plug(build::kUpdateModeVendorId, build::kUpdateModeProductId, nullptr, DeviceAccess::PermissionDenied);
     bus.AttachController(Pad({"Race"}));
-    presence.Start();
-    EXPECT_FALSE(presence.update_mode());
-    EXPECT_TRUE(presence.image_read_ok());
+    Start();
+    EXPECT_FALSE(link.update_mode());
+    EXPECT_TRUE(image_read_ok);
     EXPECT_EQ(image.GetProfileName(0), "Race");
 }
 
 TEST_F(PresenceTest, StartWithoutPadThenPlugInReadsTheWholeImage) {
-    presence.Start();
-    EXPECT_FALSE(presence.device_open());
-    EXPECT_FALSE(presence.image_read_ok());
+    Start();
+    EXPECT_FALSE(link.device_open());
+    EXPECT_FALSE(image_read_ok);
     EXPECT_EQ(Names(), kDefaultNames);
 
     std::vector<std::string> heard;
-    auto main_screen = presence.RegisterForDeviceChanges(DeviceChangeOrder::MainScreen, [&](const DeviceChangeEvent& e) {
+    auto main_screen = link.RegisterForDeviceChanges(DeviceChangeOrder::MainScreen, [&](const DeviceChangeEvent& e) {
         heard.push_back(e.image_refreshed ? "main:refresh" : "main");
     });
-    auto editor = presence.RegisterForDeviceChanges(DeviceChangeOrder::OtherScreen, [&](const DeviceChangeEvent&) {
-        heard.push_back(presence.device_open() ? "editor:shown" : "editor:hidden");
+    auto editor = link.RegisterForDeviceChanges(DeviceChangeOrder::OtherScreen, [&](const DeviceChangeEvent&) {
+        heard.push_back(link.device_open() ? "editor:shown" : "editor:hidden");
     });
     bus.AttachController(Pad({"Race", "", "Drift", ""}, 0x42));
-    EXPECT_TRUE(presence.device_open());
-    EXPECT_TRUE(presence.image_read_ok());
+    Settle();
+    EXPECT_TRUE(link.device_open());
     EXPECT_EQ(image.BlockImage(1)[0], 0x42);
     EXPECT_EQ(Names(), (std::vector<QString>{"Race", "Default1", "Drift", "Default3"}));
     EXPECT_EQ(heard, (std::vector<std::string>{"main:refresh", "editor:shown"}));
@@ -106,15 +132,15 @@ TEST_F(PresenceTest, StartWithoutPadThenPlugInReadsTheWholeImage) {
 TEST_F(PresenceTest, UnplugHidesScreensAndReplugShowsThePadsCurrentContents) {
     auto pad = Pad({"Race"});
     bus.AttachController(pad);
-    presence.Start();
-    ASSERT_TRUE(presence.image_read_ok());
+    Start();
+    ASSERT_TRUE(image_read_ok);
     std::vector<bool> open_when_heard;
-    auto editor = presence.RegisterForDeviceChanges(DeviceChangeOrder::OtherScreen,
-                                                    [&](const DeviceChangeEvent&) { open_when_heard.push_back(presence.device_open()); });
+    auto editor = link.RegisterForDeviceChanges(DeviceChangeOrder::OtherScreen,
+                                                    [&](const DeviceChangeEvent&) { open_when_heard.push_back(link.device_open()); });
     pad->Unplug();
     Deliver();
-    EXPECT_FALSE(presence.device_open());
-    EXPECT_FALSE(presence.game_controller_device().has_value());
+    EXPECT_FALSE(link.device_open());
+    EXPECT_EQ(link.game_controller_count(), 0);
 
     SimulatorState changed = pad->state();
     const std::string name = "Rally";
@@ -122,20 +148,21 @@ TEST_F(PresenceTest, UnplugHidesScreensAndReplugShowsThePadsCurrentContents) {
     pad->SetState(changed);
     pad->Plug();
     Deliver();
-    EXPECT_TRUE(presence.device_open());
+    EXPECT_TRUE(link.device_open());
     EXPECT_EQ(image.GetProfileName(0), "Rally");
     EXPECT_EQ(open_when_heard, (std::vector<bool>{false, true}));
 }
 
 TEST_F(PresenceTest, UnrelatedDeviceArrivalReReadsTheImageOverUnsavedChanges) {
     bus.AttachController(Pad({"Race"}));
-    presence.Start();
+    Start();
     image.SetProfileName(0, "Edited only in memory");
     const int opens = bus.open_count();
     (void)bus.Plug(0x046d, 0xc52b, nullptr);  // a mouse receiver
+    Settle();
     EXPECT_EQ(bus.open_count(), opens + 1);
     EXPECT_EQ(image.GetProfileName(0), "Race");
-    EXPECT_TRUE(presence.device_open());
+    EXPECT_TRUE(link.device_open());
 }
 
 TEST_F(PresenceTest, UnrelatedDeviceLeavingInUpdateModeKeepsTheBootLoaderOpen) {
@@ -143,44 +170,50 @@ TEST_F(PresenceTest, UnrelatedDeviceLeavingInUpdateModeKeepsTheBootLoaderOpen) {
     pad->EnterBootLoader();
     bus.AttachController(pad);
     const std::string mouse = bus.Plug(0x046d, 0xc52b, nullptr);
-    presence.Start();
-    ASSERT_TRUE(presence.update_mode());
+    Start();
+    ASSERT_TRUE(link.update_mode());
     ASSERT_TRUE(bus.Unplug(mouse));
-    EXPECT_TRUE(presence.device_open());
-    EXPECT_TRUE(presence.update_mode());
+    Settle();
+    EXPECT_TRUE(link.device_open());
+    EXPECT_TRUE(link.update_mode());
 }
 
 TEST_F(PresenceTest, OnlyTheFirstPadOfTheNormalIdentityIsUsed) {
     bus.AttachController(Pad({"First"}));
     bus.AttachController(Pad({"Second"}));
-    presence.Start();
-    EXPECT_EQ(presence.game_controller_count(), 1);
+    Start();
+    EXPECT_EQ(link.game_controller_count(), 1);
     EXPECT_EQ(image.GetProfileName(0), "First");
 }
 
 TEST_F(PresenceTest, ArrivalWhoseSessionFailsKeepsThePreviousOutcome) {
     auto pad = Pad({"Race"});
     bus.AttachController(pad);
-    presence.Start();
-    ASSERT_TRUE(presence.image_read_ok());
+    Start();
+    ASSERT_TRUE(image_read_ok);
     SetFaults(*pad, "no-reply:71");
     image.SetProfileName(0, "Kept");
+    bool read_again = true;
+    auto screen = link.RegisterForDeviceChanges(DeviceChangeOrder::OtherScreen,
+                                                [&](const DeviceChangeEvent& e) { read_again = e.image_read; });
     (void)bus.Plug(0x046d, 0xc52b, nullptr);
-    EXPECT_TRUE(presence.image_read_ok());
+    Settle();
+    EXPECT_FALSE(read_again);
     EXPECT_EQ(image.GetProfileName(0), "Kept");
 }
 
 TEST_F(PresenceTest, ArrivalWhoseGeneralBlockFailsItsSumClearsTheOutcomeButKeepsNames) {
     auto pad = Pad({"Race"});
     bus.AttachController(pad);
-    presence.Start();
+    Start();
     SetFaults(*pad, "read-sum-bad:0");
     bool refreshed = true;
-    auto main_screen = presence.RegisterForDeviceChanges(DeviceChangeOrder::MainScreen,
+    auto main_screen = link.RegisterForDeviceChanges(DeviceChangeOrder::MainScreen,
                                                          [&](const DeviceChangeEvent& e) { refreshed = e.image_refreshed; });
     (void)bus.Plug(0x046d, 0xc52b, nullptr);
-    EXPECT_FALSE(presence.image_read_ok());
+    Settle();
     EXPECT_FALSE(refreshed);
+    EXPECT_EQ(image.GetProfileName(0), "Race");
 }
 
 // A block read whose sum cannot be asked for counts as read (the protocol's rule), so only the
@@ -190,34 +223,34 @@ TEST_F(PresenceTest, PadVanishingDuringTheImageReadNeitherHangsNorInventsContent
     SetFaults(*pad, "unplug-after:40");
     bus.AttachController(pad);
     const auto started = std::chrono::steady_clock::now();
-    presence.Start();
+    Start();
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
     EXPECT_EQ(Names(), kDefaultNames);
     Deliver();  // the removal the pad made during the read
-    EXPECT_FALSE(presence.device_open());
+    EXPECT_FALSE(link.device_open());
 }
 
 TEST_F(PresenceTest, SwitchToUpdateModeIsARemovalThenAnArrivalOfTheBootLoader) {
     auto pad = Pad({"Race"});
     bus.AttachController(pad);
-    presence.Start();
+    Start();
     std::vector<DeviceChange> heard;
-    auto screen = presence.RegisterForDeviceChanges(DeviceChangeOrder::OtherScreen,
+    auto screen = link.RegisterForDeviceChanges(DeviceChangeOrder::OtherScreen,
                                                     [&](const DeviceChangeEvent& e) { heard.push_back(e.change); });
-    ASSERT_TRUE(protocol.SendCommand(SESSION_OPEN, 0));
-    (void)protocol.SendCommand(ENTER_UPDATE_MODE, 0);
+    link.Submit(nullptr, [](CommandProtocol& protocol) { ASSERT_TRUE(CommandSequences(protocol).EnterUpdateMode()); });
+    Settle();
     Deliver();
     EXPECT_EQ(heard, (std::vector<DeviceChange>{DeviceChange::Removal, DeviceChange::Arrival}));
-    EXPECT_TRUE(presence.update_mode());
-    EXPECT_TRUE(presence.device_open());
+    EXPECT_TRUE(link.update_mode());
+    EXPECT_TRUE(link.device_open());
 }
 
-TEST_F(PresenceTest, DroppedPresenceStopsListeningToTheBus) {
+TEST_F(PresenceTest, DroppedLinkStopsListeningToTheBus) {
     {
-        ControllerPresence short_lived{image, protocol, bus};
-        short_lived.Start();
+        DeviceLink short_lived{bus, QuickLinkOptions()};
+        short_lived.Start(image, nullptr, {});
     }
-    (void)bus.Plug(0x046d, 0xc52b, nullptr);  // must not reach the destroyed presence
+    (void)bus.Plug(0x046d, 0xc52b, nullptr);  // must not reach the destroyed link
     SUCCEED();
 }
 

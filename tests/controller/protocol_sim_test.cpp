@@ -22,7 +22,7 @@ class SimProtocolTest : public ::testing::Test {
 protected:
     void SetUp() override {
         pad->SetTraceCapture(true);
-        context.device_handle = pad->Open();
+        device = pad->Open();
         ASSERT_TRUE(protocol.SendCommand(SESSION_OPEN, 0));
         (void)pad->TakeTrace();
     }
@@ -34,8 +34,8 @@ protected:
     std::vector<TracedReport> Trace() { return ParseTrace(pad->TakeTrace()); }
 
     std::shared_ptr<SimulatedController> pad = SimulatedController::Create();
-    ControllerContext context;
-    CommandProtocol protocol{context};
+    DeviceSlot device;
+    CommandProtocol protocol{device};
 };
 
 TEST_F(SimProtocolTest, ReadBlockAsksForChunks0To47ThenTheSum) {

@@ -15,7 +15,7 @@ class ScriptedDevice final : public ReportDevice {
 public:
     bool gone = false;
     bool SetOutputReport(std::span<const uint8_t>) override { return !gone; }
-    bool GetInputReport(std::span<uint8_t> r) override {
+    bool GetInputReport(std::span<uint8_t> r, std::chrono::milliseconds) override {
         if (gone) return false;
         r[1] = 0xA5;
         r[2] = 0x0F;
@@ -54,7 +54,7 @@ TEST_F(RecordingReportDeviceTest, WritesTheSimulatorTraceFormat) {
     std::array<uint8_t, 4> streamed{};
     const std::array<uint8_t, 2> raw{0x00, 0xE1};
     EXPECT_TRUE(device->SetOutputReport(out));
-    EXPECT_TRUE(device->GetInputReport(in));
+    EXPECT_TRUE(device->GetInputReport(in, std::chrono::milliseconds(10)));
     EXPECT_EQ(device->Read(streamed, std::chrono::milliseconds(10)), 2);
     EXPECT_TRUE(device->Write(raw));
     EXPECT_EQ(ReadAll(trace), "OUT 05a571\nIN 01a50f00\nIN ab00\nOUT 00e1\n");
@@ -68,7 +68,7 @@ TEST_F(RecordingReportDeviceTest, FailedExchangeRecordsNoReplyAndStillFails) {
     std::array<uint8_t, 4> in{0x01};
     const std::array<uint8_t, 1> out{0x05};
     EXPECT_FALSE(device->SetOutputReport(out));
-    EXPECT_FALSE(device->GetInputReport(in));
+    EXPECT_FALSE(device->GetInputReport(in, std::chrono::milliseconds(10)));
     EXPECT_EQ(device->Read(in, std::chrono::milliseconds(10)), -1);
     EXPECT_EQ(ReadAll(trace), "OUT 05\n");
 }

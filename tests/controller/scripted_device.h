@@ -26,7 +26,7 @@ public:
     bool SetOutputReport(std::span<const uint8_t> report) override { return Record(report); }
     bool Write(std::span<const uint8_t> report) override { return Record(report); }
 
-    bool GetInputReport(std::span<uint8_t> report) override {
+    bool GetInputReport(std::span<uint8_t> report, std::chrono::milliseconds) override {
         first_byte_on_get.push_back(report.empty() ? 0 : report[0]);
         return Take(input_reports, report) >= 0;
     }

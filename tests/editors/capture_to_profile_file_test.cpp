@@ -21,14 +21,14 @@ protected:
     CaptureToFileTest() {
         ApplyDefaultProfile(slot.record());
         slot.macro() = 0;
-        slot.image.context.device_handle = pad->Open();
+        device = pad->Open();
         protocol.set_pause([](std::chrono::milliseconds) {});
         protocol.set_read_timeout(30ms);
     }
 
     // What a link thread publishes: the pad's latest report, or nothing when the read failed.
     const InputReport* ReadReport() {
-        const int n = slot.image.context.device_handle->Read(report, 30ms);
+        const int n = device->Read(report, 30ms);
         return n == static_cast<int>(report.size()) ? &report : nullptr;
     }
 
@@ -36,7 +36,8 @@ protected:
 
     std::shared_ptr<SimulatedController> pad = SimulatedController::Create();
     test::EditorSlot slot;
-    CommandProtocol protocol{slot.image.context};
+    DeviceSlot device;
+    CommandProtocol protocol{device};
     CommandSequences sequences{protocol};
     InputReport report{};
     InputReport previous{};

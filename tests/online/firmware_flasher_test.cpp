@@ -160,8 +160,9 @@ protected:
     std::shared_ptr<SimulatedController> pad_ = SimulatedController::Create();
     SimulatedDeviceBus bus_;
     ControllerImage controller_;
-    CommandProtocol protocol_{controller_.context};
-    ControllerPresence presence_{controller_, protocol_, bus_};
+    DeviceSlot device_;
+    CommandProtocol protocol_{device_};
+    ControllerPresence presence_{device_, protocol_, bus_};
     std::vector<int> progress_;
     std::vector<std::chrono::milliseconds> pauses_;
     std::vector<FlashStage> stages_;
@@ -211,14 +212,14 @@ TEST_F(FlasherTest, AfterBootExitThePadReturnsInNormalModeWithThePackagesVersion
     OpenPad();
     ASSERT_TRUE(presence_.update_mode());
     ASSERT_EQ(Flash().result, FlashResult::kSuccess);
-    ASSERT_TRUE(SendBootExit(*controller_.context.device_handle));
-    controller_.context.device_handle.reset();
+    ASSERT_TRUE(SendBootExit(*device_));
+    device_.reset();
 
     std::vector<std::chrono::milliseconds> waits;
     const auto reopen = [this] {
         presence_.FindGameController();
-        controller_.context.device_handle = presence_.OpenGameControllerPath();
-        return controller_.context.device_handle != nullptr;
+        device_ = presence_.OpenGameControllerPath();
+        return device_ != nullptr;
     };
     ASSERT_TRUE(WaitForControllerReturn(reopen, [&](auto d, std::stop_token) { waits.push_back(d); }, {}));
     EXPECT_EQ(waits, (std::vector{kReturnSettle}));
@@ -292,7 +293,7 @@ TEST_F(FlasherTest, BootLoaderThatNeverAppearsEndsAfterTheLastTry) {
     EXPECT_EQ(pauses_.size(), 2u * 251u);
     EXPECT_EQ(std::count(pauses_.begin(), pauses_.end(), FirmwareFlasher::kBootLoaderSettle), 251);
     EXPECT_TRUE(progress_.empty());
-    EXPECT_FALSE(controller_.context.device_handle);
+    EXPECT_FALSE(device_);
 }
 
 TEST_F(FlasherTest, BootLoaderThatIsNotReadyEndsAtOnce) {

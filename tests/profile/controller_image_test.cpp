@@ -139,6 +139,29 @@ TEST(BlockImages, ArePaddedWithZerosAndKeepReservedBytesBothWays) {
     EXPECT_EQ(back[kProfileRecordSize], 0);
 }
 
+// The pad's block 0 is outside input: a slot number the image cannot index is not taken over
+// (names and the rest of the block are), so nothing later indexes a fifth slot.
+TEST(BlockImages, GeneralBlockFromThePadNamingNoSlotTakesSlotZeroAndKeepsTheRest) {
+    struct Case {
+        int32_t active_slot;
+        bool kept;
+    };
+    for (const Case c : {Case{0, true}, Case{3, true}, Case{4, false}, Case{7, false}, Case{-1, false},
+                         Case{0x7FFFFFFF, false}}) {
+        SCOPED_TRACE(c.active_slot);
+        ControllerImage image;
+        Block incoming{};
+        GeneralBlock general{};
+        general.active_slot.set(c.active_slot);
+        general.profile_names[1][0] = 'R';
+        CopyToBytes(general, std::span<uint8_t, kGeneralBlockSize>(incoming.data(), kGeneralBlockSize));
+        EXPECT_EQ(image.StoreBlock(0, incoming), c.kept);
+        EXPECT_EQ(image.active_slot(), c.kept ? c.active_slot : 0);
+        EXPECT_EQ(image.GetProfileName(1), QStringLiteral("R"));
+        EXPECT_NO_THROW((void)image.GetProfileName(image.active_slot()));
+    }
+}
+
 TEST(LittleEndian, FieldsAreStoredLowByteFirst) {
     GeneralBlock g{};
     g.light_value.set(3000);

@@ -14,6 +14,8 @@
 #include <QKeyEvent>
 #include <QTemporaryDir>
 
+#include "controller/device_link.h"
+
 #include "app/main_screen.h"
 #include "app/startup_screen.h"
 #include "profile/library_screen_factories.h"
@@ -74,12 +76,25 @@ protected:
         dlg = std::make_unique<CqorinDlg>(bus, options);
         RegisterLibraryScreens(*dlg);
         dlg->show();
+        Settle();
         dlg->OnVersionTimer();
         dlg->startup_window()->OnVersionTimer();
+        Settle();
         dlg->startup_window()->OnVisibilityTimer();
-        static_cast<QAbstractButton*>(dlg->startup_window()->Control(IDC_ENTER))->click();
-        QCoreApplication::processEvents();
+        Click(*dlg->startup_window(), IDC_ENTER);
         ASSERT_EQ(VisibleMainControls(), kNormalMainControls);
+    }
+
+    // The device link has run what was asked of it and its outcomes have arrived.
+    void Settle()
+    {
+        ASSERT_TRUE(dlg->link().WaitUntilIdle(std::chrono::seconds(10))) << "the device link never became idle";
+    }
+    // Changes the pad made itself (unplug, plug) reach the screens.
+    void Deliver()
+    {
+        bus.DeliverPendingChanges();
+        Settle();
     }
 
     QString Folder(ProfileLibrary library) const
@@ -104,16 +119,18 @@ protected:
     S* Open(int id)
     {
         dlg->OnCommand(id);
+        Settle();
         for (HostedScreen* screen : dlg->open_screens()) {
             if (auto* s = qobject_cast<S*>(screen); s != nullptr && !s->closing()) return s;
         }
         return nullptr;
     }
 
-    static void Click(SkinScreen& screen, int id)
+    void Click(SkinScreen& screen, int id)
     {
         static_cast<QAbstractButton*>(screen.Control(id))->click();
         QCoreApplication::processEvents();
+        Settle();
     }
     static void Press(QWidget* target, int key)
     {

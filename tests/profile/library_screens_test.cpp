@@ -252,10 +252,10 @@ TEST_P(LibraryScreenTest, HidesWhenThePadLeavesAndComesBackWithIt)
     auto* screen = OpenScreen();
     ASSERT_NE(screen, nullptr);
     pad->Unplug();
-    bus.DeliverPendingChanges();
+    Deliver();
     EXPECT_FALSE(screen->isVisible());
     pad->Plug();
-    bus.DeliverPendingChanges();
+    Deliver();
     EXPECT_TRUE(screen->isVisible());
     EXPECT_TRUE(VisibleMainControls().empty());
 }

@@ -198,10 +198,10 @@ TEST_F(NamingScreenTest, HidesWhenThePadLeavesAndComesBackWithIt)
     auto* screen = Open<CCreateNewProfile>(IDC_NEW_PROFILE);
     ASSERT_NE(screen, nullptr);
     pad->Unplug();
-    bus.DeliverPendingChanges();
+    Deliver();
     EXPECT_FALSE(screen->isVisible());
     pad->Plug();
-    bus.DeliverPendingChanges();
+    Deliver();
     EXPECT_TRUE(screen->isVisible());
 }
 

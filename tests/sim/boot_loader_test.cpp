@@ -101,9 +101,9 @@ TEST_F(BootLoaderTest, FullFlashInTheFlashersOrderVerifiesEveryPageAndBootsTheNe
     EXPECT_EQ(pad->mode(), SimMode::kNormal);
     EXPECT_EQ(SimulatorState::Load(dir.filePath("pad.state")).state->firmware_minor, 0x60);
 
-    ControllerContext context;
-    context.device_handle = pad->Open();
-    CommandProtocol protocol(context);
+    DeviceSlot device;
+    device = pad->Open();
+    CommandProtocol protocol(device);
     protocol.set_pause([](std::chrono::milliseconds) {});
     QString version;
     EXPECT_TRUE(CommandSequences(protocol).ReadVersion(version));
@@ -131,9 +131,9 @@ TEST_F(BootLoaderTest, UnwrittenPagesCheckAsErasedFlashAndBadAddressesAsZero) {
 TEST_F(BootLoaderTest, NoReplyFaultSilencesABootCommand) {
     pad->SetFaults(*SimFaults::Parse("no-reply:e1").faults);
     EXPECT_FALSE(Exchange(Request(BOOT_QUERY)));
-    ControllerContext context;
-    context.device_handle = pad->Open();
-    CommandProtocol protocol(context);
+    DeviceSlot device;
+    device = pad->Open();
+    CommandProtocol protocol(device);
     protocol.set_read_timeout(10ms);
     bool ok = true;
     EXPECT_EQ(protocol.QueryUpdateModeVersion(&ok), QStringLiteral("0.00"));

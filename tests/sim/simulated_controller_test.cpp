@@ -1,6 +1,7 @@
 // The simulated pad as an instrument: trace, faults, session rules, pad reports, plugging.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -23,7 +24,7 @@ class PadTest : public ::testing::Test {
 protected:
     PadTest() {
         pad->SetTraceCapture(true);
-        context.device_handle = pad->Open();
+        device = pad->Open();
         protocol.set_pause([](std::chrono::milliseconds) {});
         protocol.set_read_timeout(30ms);
     }
@@ -34,13 +35,13 @@ protected:
     }
     NormalModeFirmware::PadReport Stream() {
         NormalModeFirmware::PadReport report{};
-        EXPECT_EQ(context.device_handle->Read(report, 30ms), 64);
+        EXPECT_EQ(device->Read(report, 30ms), 64);
         return report;
     }
 
     std::shared_ptr<SimulatedController> pad = SimulatedController::Create();
-    ControllerContext context;
-    CommandProtocol protocol{context};
+    DeviceSlot device;
+    CommandProtocol protocol{device};
 };
 
 TEST_F(PadTest, TraceFileGetsOneLinePerReportInLowerCaseHex) {
@@ -51,9 +52,9 @@ TEST_F(PadTest, TraceFileGetsOneLinePerReportInLowerCaseHex) {
     auto setup = SimulatedController::FromEnvironment({});
     qunsetenv("HALVEX_SIM_TRACE");
     ASSERT_TRUE(setup.controller) << setup.error;
-    ControllerContext ctx;
-    ctx.device_handle = setup.controller->Open();
-    CommandProtocol p(ctx);
+    DeviceSlot dev;
+    dev = setup.controller->Open();
+    CommandProtocol p(dev);
     ASSERT_TRUE(p.SendCommand(SESSION_CLOSE, 0));
     ASSERT_TRUE(p.SendCommand(SESSION_CLOSE, 0));
 
@@ -73,9 +74,9 @@ TEST_F(PadTest, FaultsFromTheEnvironmentAreCheckedAndApplied) {
     auto setup = SimulatedController::FromEnvironment({});
     qunsetenv("HALVEX_SIM_FAULTS");
     ASSERT_TRUE(setup.controller) << setup.error;
-    ControllerContext ctx;
-    ctx.device_handle = setup.controller->Open();
-    CommandProtocol p(ctx);
+    DeviceSlot dev;
+    dev = setup.controller->Open();
+    CommandProtocol p(dev);
     EXPECT_FALSE(p.SendCommand(SESSION_CLOSE, 0));
     EXPECT_TRUE(p.SendCommand(SESSION_OPEN, 0));
 }
@@ -87,9 +88,9 @@ TEST_F(PadTest, SessionNeedsTheOpeningPatternAndGuardsOtherCommands) {
 
     std::array<uint8_t, 33> wrong_mask{0x05, 0xA5, SESSION_OPEN, 0x5A, Complement(SESSION_OPEN)};
     for (std::size_t i = 6; i < 33; ++i) wrong_mask[i] = static_cast<uint8_t>(i ^ (build::kSessionOpenMask + 1));
-    ASSERT_TRUE(context.device_handle->SetOutputReport(wrong_mask));
+    ASSERT_TRUE(device->SetOutputReport(wrong_mask));
     Reply reply{kReplyReportId};
-    ASSERT_TRUE(context.device_handle->GetInputReport(reply));
+    ASSERT_TRUE(device->GetInputReport(reply, 1000ms));
     EXPECT_FALSE(IsFramedReport(reply));
 
     EXPECT_TRUE(protocol.SendCommand(SESSION_OPEN, 0));
@@ -124,17 +125,18 @@ TEST_F(PadTest, UnplugAfterCountsReportsThenEveryCallFailsUntilReplugged) {
     EXPECT_EQ(changes, 1);
     EXPECT_FALSE(pad->Open());
     std::array<uint8_t, 64> buffer{};
-    EXPECT_EQ(context.device_handle->Read(buffer, 1ms), -1);
+    EXPECT_EQ(device->Read(buffer, 1ms), -1);
 
     pad->Plug();
     EXPECT_EQ(changes, 2);
     EXPECT_FALSE(protocol.SendCommand(SESSION_OPEN, 0));  // the old handle stays dead
-    context.device_handle = pad->Open();
+    device = pad->Open();
     EXPECT_TRUE(protocol.SendCommand(SESSION_OPEN, 0));   // the fault fired once
 }
 
 TEST_F(PadTest, SlowRepliesTakeTheirTimeAndReadsTimeOut) {
     Fault("slow:40");
+    protocol.set_read_timeout(200ms);
     const auto start = Clock::now();
     EXPECT_TRUE(protocol.SendCommand(SESSION_OPEN, 0));
     EXPECT_GE(Clock::now() - start, 40ms);
@@ -142,14 +144,29 @@ TEST_F(PadTest, SlowRepliesTakeTheirTimeAndReadsTimeOut) {
 
     std::array<uint8_t, 64> buffer{};
     const auto read_start = Clock::now();
-    EXPECT_EQ(context.device_handle->Read(buffer, 10ms), 0);  // slower than the bound: timed out
+    EXPECT_EQ(device->Read(buffer, 10ms), 0);  // slower than the bound: timed out
     EXPECT_LT(Clock::now() - read_start, 40ms);
-    EXPECT_EQ(context.device_handle->Read(buffer, 100ms), 64);
+    EXPECT_EQ(device->Read(buffer, 100ms), 64);
+}
+
+// The reply to a command is bounded like every other read: a pad slower than the bound fails the
+// exchange once the bound has passed, instead of holding the caller for as long as it takes.
+TEST_F(PadTest, CommandReplySlowerThanTheReadBoundFailsWithinTheBound) {
+    Fault("slow:1500");
+    protocol.set_read_timeout(30ms);
+    const auto start = Clock::now();
+    EXPECT_FALSE(protocol.SendCommand(SESSION_OPEN, 0));
+    const auto took = Clock::now() - start;
+    EXPECT_GE(took, 30ms);
+    EXPECT_LT(took, 500ms);
+    const auto trace = pad->TakeTrace();
+    EXPECT_EQ(std::count_if(trace.begin(), trace.end(), [](const std::string& line) { return line.starts_with("IN"); }),
+              0);  // the late reply never reached the host
 }
 
 TEST_F(PadTest, ReadsWithoutStreamTimeOut) {
     std::array<uint8_t, 64> buffer{};
-    EXPECT_EQ(context.device_handle->Read(buffer, 5ms), 0);
+    EXPECT_EQ(device->Read(buffer, 5ms), 0);
     QString version;
     EXPECT_FALSE(protocol.ReadStreamedVersion(version));
 }
@@ -159,14 +176,14 @@ TEST_F(PadTest, StreamRunsFromStreamStartToStreamStop) {
     std::array<uint8_t, 64> buffer{};
     ASSERT_TRUE(protocol.SendCommand(SESSION_CLOSE, 0));
     EXPECT_FALSE(protocol.SendCommand(STREAM_START, 0)) << "no session, no stream";
-    EXPECT_EQ(context.device_handle->Read(buffer, 5ms), 0);
+    EXPECT_EQ(device->Read(buffer, 5ms), 0);
     ASSERT_TRUE(sequences.LiveCaptureOn());
     pad->SetInputPressed(5, true);
-    EXPECT_EQ(context.device_handle->Read(buffer, 5ms), 64);
+    EXPECT_EQ(device->Read(buffer, 5ms), 64);
     EXPECT_EQ(buffer[5], 0x28);
-    EXPECT_EQ(context.device_handle->Read(buffer, 5ms), 64) << "every read gets the live report";
+    EXPECT_EQ(device->Read(buffer, 5ms), 64) << "every read gets the live report";
     ASSERT_TRUE(sequences.StreamOff());
-    EXPECT_EQ(context.device_handle->Read(buffer, 5ms), 0);
+    EXPECT_EQ(device->Read(buffer, 5ms), 0);
 }
 
 TEST_F(PadTest, PadReportCarriesPressedInputsWhereLiveCaptureLooksForThem) {
@@ -201,22 +218,22 @@ TEST_F(PadTest, PadReportCarriesPressedInputsWhereLiveCaptureLooksForThem) {
 
 TEST_F(PadTest, RumbleReportIsRecorded) {
     std::array<uint8_t, 32> rumble{0x05, 0x01, 0, 0, 0xFF, 0x00};
-    ASSERT_TRUE(context.device_handle->SetOutputReport(rumble));
+    ASSERT_TRUE(device->SetOutputReport(rumble));
     EXPECT_EQ(pad->rumble().right, 0xFF);
     EXPECT_EQ(pad->rumble().left, 0x00);
     rumble[4] = 0;
-    ASSERT_TRUE(context.device_handle->SetOutputReport(rumble));
+    ASSERT_TRUE(device->SetOutputReport(rumble));
     EXPECT_EQ(pad->rumble().right, 0);
     EXPECT_EQ(pad->rumble().reports, 2);
     Reply reply{kReplyReportId};
-    EXPECT_FALSE(context.device_handle->GetInputReport(reply));  // rumble has no answer
+    EXPECT_FALSE(device->GetInputReport(reply, 1000ms));  // rumble has no answer
 }
 
 TEST_F(PadTest, HandlesBelongToOneModeAndIdentityFollowsTheMode) {
     EXPECT_EQ(pad->vendor_id(), build::NormalModeVendorId);
     EXPECT_EQ(pad->product_id(), build::NormalModeProductId);
     std::array<uint8_t, 65> raw{};
-    EXPECT_FALSE(context.device_handle->Write(raw));  // normal mode takes no raw reports
+    EXPECT_FALSE(device->Write(raw));  // normal mode takes no raw reports
     pad->EnterBootLoader();
     EXPECT_FALSE(protocol.SendCommand(SESSION_OPEN, 0));
     auto boot = pad->Open();

@@ -79,9 +79,9 @@ TEST(SimulatorState, PadWritesItsStateBackAfterCommitAndSensitivityWrite) {
     const QString path = dir.filePath("pad.state");
     auto setup = SimulatedController::FromEnvironment(path);
     ASSERT_TRUE(setup.controller) << setup.error;
-    ControllerContext context;
-    context.device_handle = setup.controller->Open();
-    CommandProtocol protocol(context);
+    DeviceSlot device;
+    device = setup.controller->Open();
+    CommandProtocol protocol(device);
     ASSERT_TRUE(protocol.SendCommand(SESSION_OPEN, 0));
     EXPECT_FALSE(QFile::exists(path));  // nothing changed yet
 

@@ -22,7 +22,7 @@ protected:
     VirtualPadWindowTest()
     {
         window.show();
-        context.device_handle = pad->Open();
+        device = pad->Open();
         protocol.set_pause([](std::chrono::milliseconds) {});
         protocol.set_read_timeout(30ms);
     }
@@ -39,15 +39,15 @@ protected:
     NormalModeFirmware::PadReport Stream()
     {
         NormalModeFirmware::PadReport report{};
-        EXPECT_EQ(context.device_handle->Read(report, 30ms), 64);
+        EXPECT_EQ(device->Read(report, 30ms), 64);
         return report;
     }
 
     QApplication& app = test::App();  // before any widget
     std::shared_ptr<SimulatedController> pad = SimulatedController::Create();
     VirtualPadWindow window{pad};
-    ControllerContext context;
-    CommandProtocol protocol{context};
+    DeviceSlot device;
+    CommandProtocol protocol{device};
 };
 
 TEST_F(VirtualPadWindowTest, HeldButtonsReachThePadsStreamReportsAndReleaseClearsThem)

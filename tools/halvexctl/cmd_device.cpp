@@ -14,35 +14,30 @@ using halvex::CommandProtocol;
 using halvex::CommandSequences;
 using halvex::ControllerImage;
 
-struct DeviceLink {
+struct OpenedPad {
     std::unique_ptr<PadSession> pad;  // keeps the bus (and a simulated pad) alive while the handle is used
-    std::unique_ptr<halvex::ReportDevice> device;
-    bool update_mode = false;
     std::string error;
 };
 
-DeviceLink OpenDevice(const GlobalOptions& options) {
-    DeviceLink link;
-    link.pad = PadSession::Open(options, link.error);
-    if (link.pad) {
-        link.device = std::move(link.pad->image().context.device_handle);
-        link.update_mode = link.pad->presence().update_mode();
-    }
-    return link;
+OpenedPad OpenDevice(const GlobalOptions& options) {
+    OpenedPad opened;
+    opened.pad = PadSession::Open(options, opened.error);
+    return opened;
 }
 
 }  // namespace
 
 int RunRead(const GlobalOptions& options, std::span<const std::string> args) {
     if (!args.empty()) return Fail("read takes no arguments", kExitUsage);
-    DeviceLink link = OpenDevice(options);
-    if (!link.device) return Fail(link.error.empty() ? "no controller" : link.error);
-    if (link.update_mode) return Fail("the controller is in firmware-update mode: its memory cannot be read");
+    OpenedPad link = OpenDevice(options);
+    if (!link.pad) return Fail(link.error.empty() ? "no controller" : link.error);
+    if (link.pad->presence().update_mode()) {
+        return Fail("the controller is in firmware-update mode: its memory cannot be read");
+    }
 
     ControllerImage image;
-    image.context.device_handle = std::move(link.device);
     image.context.stick_sensitivity.fill(1);
-    CommandProtocol protocol(image.context);
+    CommandProtocol& protocol = link.pad->protocol();
     CommandSequences sequences(protocol);
     const auto result = sequences.ReadImage(image);
     if (!result.session_opened) return Fail("the controller did not open a command session");
@@ -58,15 +53,13 @@ int RunRead(const GlobalOptions& options, std::span<const std::string> args) {
 
 int RunVersion(const GlobalOptions& options, std::span<const std::string> args) {
     if (!args.empty()) return Fail("version takes no arguments", kExitUsage);
-    DeviceLink link = OpenDevice(options);
-    if (!link.device) return Fail(link.error.empty() ? "no controller" : link.error);
+    OpenedPad link = OpenDevice(options);
+    if (!link.pad) return Fail(link.error.empty() ? "no controller" : link.error);
 
-    halvex::ControllerContext context;
-    context.device_handle = std::move(link.device);
-    CommandProtocol protocol(context);
+    CommandProtocol& protocol = link.pad->protocol();
     CommandSequences sequences(protocol);
     QString version;
-    if (link.update_mode) {
+    if (link.pad->presence().update_mode()) {
         // The boot loader streams nothing; it answers its own version query.
         bool answered = false;
         version = protocol.QueryUpdateModeVersion(&answered);

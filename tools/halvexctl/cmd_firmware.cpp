@@ -5,6 +5,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <stop_token>
 #include <string>
@@ -288,12 +289,13 @@ int RunFirmwareFlash(const GlobalOptions& options, std::span<const std::string> 
     }
 
     // Restart into the new firmware, wait for the pad in normal mode and read its version.
-    if (!SendBootExit(*image.context.device_handle)) return Fail("the boot loader did not take BOOT_EXIT");
-    image.context.device_handle.reset();
-    const auto reopen = [&] {
+    auto& device = pad->device();
+    if (!device || !SendBootExit(*device)) return Fail("the boot loader did not take BOOT_EXIT");
+    device.reset();
+    const std::function<bool()> reopen = [&] {
         presence.FindGameController();
-        image.context.device_handle = presence.OpenGameControllerPath();
-        return image.context.device_handle != nullptr;
+        device = presence.OpenGameControllerPath();
+        return device != nullptr;
     };
     if (!WaitForControllerReturn(reopen, {}, interrupt.token())) {
         return Fail("flashed, but the controller did not come back in normal mode");

@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "app/app_settings.h"
 #include "config/build_constants.h"
 #include "controller/hid_device_bus.h"
 #include "controller/recording_device_bus.h"
@@ -60,7 +61,8 @@ std::unique_ptr<PadSession> PadSession::Open(const GlobalOptions& options, std::
         session->recording_bus_ = std::make_unique<halvex::RecordingDeviceBus>(*bus, options.record_file);
         bus = session->recording_bus_.get();
     }
-    session->presence_ = std::make_unique<halvex::ControllerPresence>(session->image_, session->protocol_, *bus);
+    session->protocol_.set_read_timeout(halvex::ReadTimeout());  // the tool's setting bounds every read here too
+    session->presence_ = std::make_unique<halvex::ControllerPresence>(session->device_, session->protocol_, *bus);
     session->presence_->OpenController();
     if (session->presence_->device_open()) return session;
     error = AnyPadWithoutPermission(*bus) ? "the controller is present but may not be opened: " + PermissionHint()

@@ -1,6 +1,7 @@
 #pragma once
 // The pad a command works on: the device bus the global options select (real hidraw or the
-// simulator), recording when asked, the image, the protocol and the presence that opened it.
+// simulator), recording when asked, the open device, the image, the protocol and the presence
+// that opened it. Everything runs synchronously on the caller's thread, which owns the device.
 
 #include <memory>
 #include <string>
@@ -26,6 +27,7 @@ public:
     ~PadSession();
 
     [[nodiscard]] halvex::ControllerImage& image() { return image_; }
+    [[nodiscard]] halvex::DeviceSlot& device() { return device_; }
     [[nodiscard]] halvex::CommandProtocol& protocol() { return protocol_; }
     [[nodiscard]] halvex::ControllerPresence& presence() { return *presence_; }
 
@@ -35,7 +37,8 @@ private:
     std::unique_ptr<halvex::DeviceBus> bus_;
     std::unique_ptr<halvex::DeviceBus> recording_bus_;
     halvex::ControllerImage image_;
-    halvex::CommandProtocol protocol_{image_.context};
+    halvex::DeviceSlot device_;
+    halvex::CommandProtocol protocol_{device_};
     std::unique_ptr<halvex::ControllerPresence> presence_;
 };
 

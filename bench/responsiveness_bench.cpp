@@ -1,0 +1,279 @@
+// Responsiveness figures of the tool, each with its anchor or bound:
+//  - first paint of `halvex --simulate` against an empty Qt window that paints one 1280 x 720
+//    picture, both started as processes in the same run (median of several starts; ratio <= 3);
+//  - the largest stall of the user-interface thread (1 ms timer) from start to the main screen
+//    with a silent, slow or vanishing pad, and how long Enter takes to take effect (<= 20 ms,
+//    <= 100 ms);
+//  - an activation on a pad answering in 1 ms: its largest stall, and its total against the same
+//    activation run synchronously as halvexctl runs it (<= 1.05 x).
+// Usage: responsiveness_bench [--runs N]   (QT_QPA_PLATFORM=offscreen is set when unset)
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "app/main_screen.h"
+#include "app/resource_folder.h"
+#include "app/startup_screen.h"
+#include "controller/activation.h"
+#include "controller/command_sequences.h"
+#include "sim/simulated_controller.h"
+#include "sim/simulated_device_bus.h"
+#include "ui/stall_meter.h"
+
+namespace {
+
+using namespace halvex;
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+constexpr auto kWait = 30s;
+
+double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+double Ms(std::chrono::microseconds d) { return static_cast<double>(d.count()) / 1000.0; }
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0.0 : values[values.size() / 2];
+}
+
+// Milliseconds from starting the program until it prints the line that says it has painted.
+double TimeToFirstPaint(const QString& program, const QStringList& arguments, const QByteArray& marker)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::SeparateChannels);
+    QElapsedTimer clock;
+    clock.start();
+    process.start(program, arguments);
+    QByteArray seen;
+    while (!seen.contains(marker)) {
+        if (!process.waitForReadyRead(static_cast<int>(std::chrono::milliseconds(kWait).count()))) {
+            std::fprintf(stderr, "%s never reported its first paint\n", qPrintable(program));
+            process.kill();
+            process.waitForFinished();
+            return -1.0;
+        }
+        seen += process.readAllStandardOutput();
+    }
+    const double ms = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+    process.waitForFinished();
+    return ms;
+}
+
+void FirstPaint(int runs)
+{
+    std::vector<double> tool;
+    std::vector<double> anchor;
+    for (int i = 0; i < runs; ++i) {  // alternating, so both see the same load
+        anchor.push_back(TimeToFirstPaint(QStringLiteral(HALVEX_ANCHOR_PROGRAM), {}, "painted"));
+        tool.push_back(TimeToFirstPaint(QStringLiteral(HALVEX_TOOL_PROGRAM),
+                                        {QStringLiteral("--simulate"), QStringLiteral("--measure-startup")},
+                                        "first paint"));
+    }
+    const double t = Median(tool);
+    const double a = Median(anchor);
+    std::printf("first paint (median of %d starts): halvex --simulate %.1f ms, empty window %.1f ms, ratio %.2f (bound 3)\n",
+                runs, t, a, a > 0 ? t / a : 0.0);
+}
+
+struct Run {
+    QTemporaryDir data;
+    SimulatedDeviceBus bus;
+    std::shared_ptr<SimulatedController> pad = SimulatedController::Create();
+    std::unique_ptr<CqorinDlg> dlg;
+    StallMeter meter;
+
+    explicit Run(const char* faults)
+    {
+        pad->SetFaults(*SimFaults::Parse(faults).faults);
+        bus.AttachController(pad);
+    }
+    void Start()
+    {
+        MainScreenOptions options;
+        options.resource_folder = ResourceFolder();
+        options.data_folder = data.path();
+        options.arguments = {QStringLiteral("bench")};
+        meter.Start();
+        dlg = std::make_unique<CqorinDlg>(bus, options);
+        dlg->show();
+    }
+    bool Visible(SkinScreen& screen, int id) { return screen.Control(id)->isVisibleTo(&screen); }
+    bool MainShown() { return dlg->state().startup_done && Visible(dlg->screen(), IDC_EXIT); }
+    // Enter through the event queue; the time until it has taken effect.
+    double ClickEnter()
+    {
+        auto* enter = static_cast<QAbstractButton*>(dlg->startup_window()->Control(IDC_ENTER));
+        const auto posted = Clock::now();
+        QMetaObject::invokeMethod(enter, [enter] { enter->click(); }, Qt::QueuedConnection);
+        if (!StallMeter::RunUntil([this] { return MainShown(); }, kWait)) return -1.0;
+        return Ms(Clock::now() - posted);
+    }
+};
+
+void StartStall(const char* name, const char* faults, bool reaches_main)
+{
+    Run run(faults);
+    bool painted = false;
+    StallMeter after_paint;
+    run.Start();
+    QObject::connect(run.dlg.get(), &CqorinDlg::firstPainted, run.dlg.get(), [&] {
+        painted = true;
+        after_paint.Start();
+    });
+    double enter = -1.0;
+    if (reaches_main) {
+        if (!StallMeter::RunUntil([&] { return run.Visible(*run.dlg->startup_window(), IDC_ENTER); }, kWait)) {
+            std::printf("%-34s Enter never offered\n", name);
+            return;
+        }
+        StallMeter::RunFor(300ms);
+        enter = run.ClickEnter();
+    } else {
+        (void)StallMeter::RunUntil([&] { return run.dlg->image_read_done() && !run.dlg->link().device_open(); }, kWait);
+    }
+    StallMeter::RunFor(500ms);
+    run.meter.Stop();
+    after_paint.Stop();
+    std::printf("%-34s largest stall %5.1f ms, own %5.1f ms; after the first paint %5.1f ms, own %5.1f ms", name,
+                Ms(run.meter.largest_gap()), Ms(run.meter.largest_own_gap()),
+                painted ? Ms(after_paint.largest_gap()) : -1.0, painted ? Ms(after_paint.largest_own_gap()) : -1.0);
+    if (enter >= 0) std::printf(", Enter took effect after %.1f ms", enter);
+    std::printf("\n");
+}
+
+ActivationOutcome SynchronousActivation(const QString& firmware, double& ms)
+{
+    auto pad = SimulatedController::Create();
+    pad->SetFaults(*SimFaults::Parse("slow:1").faults);
+    DeviceSlot device = pad->Open();
+    CommandProtocol protocol(device);
+    ControllerImage image;
+    const auto started = Clock::now();
+    const ActivationOutcome outcome = ActivateProfiles(protocol, image, {}, firmware);
+    ms = Ms(Clock::now() - started);
+    return outcome;
+}
+
+// The whole halvexctl process (start, JSON, open, version read, activation) on the same pad.
+void HalvexctlActivation(int runs, double linked_ms)
+{
+    QTemporaryDir dir;
+    const QString image = dir.filePath(QStringLiteral("image.json"));
+    QProcess read;
+    read.setStandardOutputFile(image);
+    read.start(QStringLiteral(HALVEX_CTL_PROGRAM), {QStringLiteral("--simulate"), QStringLiteral("read")});
+    if (!read.waitForFinished(30000) || read.exitCode() != 0) {
+        std::printf("halvexctl read failed\n");
+        return;
+    }
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        QProcess activate;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HALVEX_SIM_FAULTS"), QStringLiteral("slow:1"));
+        activate.setProcessEnvironment(env);
+        const auto started = Clock::now();
+        activate.start(QStringLiteral(HALVEX_CTL_PROGRAM),
+                       {QStringLiteral("--simulate"), QStringLiteral("activate"), image, QStringLiteral("--firmware-version"),
+                        QStringLiteral("1.52")});
+        if (!activate.waitForFinished(30000) || activate.exitCode() != 0) {
+            std::printf("halvexctl activate failed\n");
+            return;
+        }
+        times.push_back(Ms(Clock::now() - started));
+    }
+    const double h = Median(times);
+    std::printf("  halvexctl activate on slow:1 as a whole process (median of %d): %.1f ms; the window's click-to-result "
+                "is %.3f x of it\n", runs, h, h > 0 ? linked_ms / h : 0.0);
+}
+
+void Activation(int runs)
+{
+    std::vector<double> windowed;
+    std::vector<double> linked;
+    std::vector<double> direct;
+    std::vector<double> stalls;
+    std::vector<double> own_stalls;
+    for (int i = 0; i < runs; ++i) {
+        Run run("slow:1");
+        run.Start();
+        if (!StallMeter::RunUntil([&] { return run.Visible(*run.dlg->startup_window(), IDC_ENTER); }, kWait) ||
+            run.ClickEnter() < 0 ||
+            !StallMeter::RunUntil([&] { return !run.dlg->version_timer_running(); }, kWait)) {
+            std::printf("activation: the main screen was never reached\n");
+            return;
+        }
+        StallMeter::RunFor(50ms);
+        run.meter.Start();
+        const auto started = Clock::now();
+        run.dlg->OnCommand(IDC_ACTIVATE);
+        if (!StallMeter::RunUntil([&] { return run.Visible(run.dlg->screen(), IDC_ACTIVATION_OK); }, kWait)) return;
+        windowed.push_back(Ms(Clock::now() - started));
+        run.meter.Stop();
+
+        // The same write through the link alone: submitted here, outcome delivered here.
+        // The loop sleeps until the outcome arrives, as the tool's does: no polling competes with
+        // the link for a CPU.
+        QEventLoop wait;
+        const ControllerImage image = run.dlg->image();
+        const QString firmware = run.dlg->state().firmware_version;
+        const auto submitted = Clock::now();
+        Clock::time_point delivered;
+        run.dlg->link().Submit(
+            run.dlg.get(),
+            [image, firmware](CommandProtocol& protocol) { return ActivateProfiles(protocol, image, {}, firmware); },
+            [&](ActivationOutcome) {
+                delivered = Clock::now();
+                wait.quit();
+            });
+        wait.exec();
+        linked.push_back(Ms(delivered - submitted));
+        stalls.push_back(Ms(run.meter.largest_gap()));
+        own_stalls.push_back(Ms(run.meter.largest_own_gap()));
+
+        double ms = 0;
+        const auto outcome = SynchronousActivation(run.dlg->state().firmware_version, ms);
+        if (!outcome.success) std::printf("activation: the synchronous run failed\n");
+        direct.push_back(ms);
+    }
+    const double w = Median(windowed);
+    const double l = Median(linked);
+    const double d = Median(direct);
+    std::printf("activation on slow:1 (median of %d): submitted to the link until its outcome is delivered %.1f ms, "
+                "synchronous as halvexctl runs it %.1f ms, ratio %.3f (bound 1.05)\n", runs, l, d, d > 0 ? l / d : 0.0);
+    std::printf("  from the click until the result picture is up %.1f ms (decoding and painting the result included); "
+                "largest stall %.1f ms (worst %.1f ms), own %.1f ms (worst %.1f ms)\n", w, Median(stalls),
+                *std::max_element(stalls.begin(), stalls.end()), Median(own_stalls),
+                *std::max_element(own_stalls.begin(), own_stalls.end()));
+    HalvexctlActivation(runs, w);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    int runs = 7;
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::string(argv[i]) == "--runs") runs = std::max(1, std::atoi(argv[i + 1]));
+    }
+    QApplication app(argc, argv);
+    FirstPaint(runs);
+    StartStall("start, pad silent (no-reply:71)", "no-reply:71", true);
+    StartStall("start, no stream (no-reply:7d)", "no-reply:7d", true);
+    StartStall("start, pad slow (slow:5)", "slow:5", true);
+    StartStall("start, pad gone mid read (unplug)", "unplug-after:200", false);
+    Activation(runs);
+    return 0;
+}
