@@ -58,14 +58,17 @@ class LibraryScreenFixture : public ::testing::Test {
 protected:
     LibraryScreenFixture() { (void)App(); }
 
-    // Starts the main screen on a plugged pad and enters it past the greeting.
-    void Start(int language = kEnglish)
+    // Starts the main screen on a plugged pad (or none) and enters it past the greeting.
+    void Start(int language = kEnglish, bool with_pad = true)
     {
         ASSERT_TRUE(res_.isValid() && data_.isValid());
         ASSERT_TRUE(QDir(data_.path()).mkpath(QString::fromLatin1(kMyProfileFolder)));
         ASSERT_TRUE(QDir(data_.path()).mkpath(QString::fromLatin1(kMakerProfileFolder)));
-        pad = SimulatedController::Create(SimulatorState::Factory());
-        bus.AttachController(pad);
+        if (with_pad) {
+            pad = SimulatedController::Create(SimulatorState::Factory());
+            pad->SetTraceCapture(true);
+            bus.AttachController(pad);
+        }
         MainScreenOptions options;
         options.resource_folder = res_.path();
         options.data_folder = data_.path();
@@ -77,6 +80,7 @@ protected:
         RegisterLibraryScreens(*dlg);
         dlg->show();
         Settle();
+        if (!with_pad) return;  // the greeting stays, with Quit only
         dlg->OnVersionTimer();
         dlg->startup_window()->OnVersionTimer();
         Settle();
