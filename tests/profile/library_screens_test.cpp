@@ -4,6 +4,8 @@
 #include <QListWidgetItem>
 #include <QTest>
 
+#include <cstring>
+
 #include "library_screen_fixture.h"
 #include "profile/delete_question.h"
 #include "profile/library_notice.h"
@@ -262,6 +264,49 @@ TEST_P(LibraryScreenTest, HidesWhenThePadLeavesAndComesBackWithIt)
 
 INSTANTIATE_TEST_SUITE_P(Libraries, LibraryScreenTest, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace halvex
+
+namespace halvex {
+namespace {
+
+// From the main screen's button to the pad: a file chosen in "MY PROFILES" is what the pad holds
+// in the active slot after "ACTIVATE PROFILES".
+class LibraryToPadTest : public test::LibraryScreenFixture {};
+
+TEST_F(LibraryToPadTest, ALoadedFileIsWhatThePadHoldsAfterActivation)
+{
+    Start();
+    const QString path = FileIn(ProfileLibrary::kMyProfiles, "Sniper.zlvs");
+    WriteProfile(path, 0xA7, {26, 27, 28, 29});
+    ProfileFileContent file;
+    ASSERT_TRUE(ReadProfileFile(path, file).ok());
+    Click(dlg->screen(), 1099);  // slot 3
+    ASSERT_EQ(dlg->image().active_slot(), 2);
+
+    Click(dlg->screen(), IDC_MY_PROFILES);
+    auto* screen = qobject_cast<CMyprofiles*>(dlg->open_screens().back());
+    ASSERT_NE(screen, nullptr);
+    CTransparentListBox& list = screen->list();
+    const QPoint at = list.visualItemRect(list.item(0)).center();
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseDClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(ScreenGone(screen));
+    ASSERT_EQ(VisibleMainControls(), test::kNormalMainControls);
+    EXPECT_EQ(Caption(), "Sniper");
+
+    Click(dlg->screen(), IDC_ACTIVATE);
+    ASSERT_TRUE(Visible(IDC_ACTIVATION_OK));
+    const SimulatorState held = pad->state();
+    const Block& slot_block = held.blocks[3];
+    EXPECT_EQ(slot_block[offsetof(ProfileRecord, button_map)], 0xA7);
+    EXPECT_EQ(std::memcmp(slot_block.data(), &file.record, kProfileRecordSize), 0);
+    // The name travels in the general block.
+    const auto* names = held.blocks[0].data() + offsetof(GeneralBlock, profile_names);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(names + 2 * kProfileNameSize)), "Sniper");
+}
 
 }  // namespace
 }  // namespace halvex
