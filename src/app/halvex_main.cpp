@@ -26,6 +26,7 @@
 #include "files/file_descriptor.h"
 #include "online/firmware_version_check.h"
 #include "online/server_profile_source.h"
+#include "profile/library_screen_factories.h"
 #include "sim/simulated_controller.h"
 #include "sim/simulated_device_bus.h"
 #include "sim/virtual_pad_window.h"
@@ -140,6 +141,7 @@ int main(int argc, char** argv)
             }});
         });
         RegisterEditorScreens(*window);
+        RegisterLibraryScreens(*window);
         if (pad) {
             // A window of its own, but owned by the main window: the main window runs modally and
             // would otherwise block every click on the pad window.

@@ -90,6 +90,7 @@ public:
     void ShowSlotSelection(int n) override;
     void DeriveSlotSwitches(int slot) override;
     void RefreshSwitchButtons() override;
+    void ShowProfileName() override;
     void OpenEditorForSlot(int n) override;
     void ChooseSlot(int slot) override;
     void EndProgram() override;
@@ -141,7 +142,6 @@ private:
     void OnActivationDone(const ActivationOutcome& outcome);
     void SetNormalControlsEnabled(bool enabled);
     void ApplyImageRead(bool read_ok, bool derive_all_slots);
-    void ShowProfileName();
     void OnDeviceChange(const DeviceChangeEvent& event);
     void CloseHostedScreens();
     void OpenEditorFromMain(SlotEditor editor);

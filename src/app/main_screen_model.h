@@ -28,6 +28,8 @@ public:
     [[nodiscard]] ControllerImage& image() { return image_; }
     [[nodiscard]] int active_slot() const { return image_.active_slot(); }
     [[nodiscard]] const QString& current_profile_path() const { return current_profile_path_; }
+    // Where the profile folders are (MyProFile/, Zelvoprofile/ ...).
+    [[nodiscard]] const QString& data_folder() const { return data_folder_; }
     void set_current_profile_path(const QString& path) { current_profile_path_ = path; }
 
     // The full rule, also lowering shortcuts_on when all four bytes are MAP_OFF.

@@ -42,6 +42,11 @@ bool KeySwallowFilter::eventFilter(QObject* watched, QEvent* event)
     if (widget != screen_ && !screen_->isAncestorOf(widget)) {
         return false;
     }
+    // A screen inside another one (every screen lies inside the main window) decides for its own
+    // widgets: the name screens let Space through where the main window would not.
+    for (QWidget* w = widget; w != nullptr && w != screen_; w = w->parentWidget()) {
+        if (w->findChild<KeySwallowFilter*>(QString(), Qt::FindDirectChildrenOnly) != nullptr) return false;
+    }
     return IsSwallowed(static_cast<QKeyEvent*>(event)->key(), keys_);
 }
 

@@ -39,6 +39,8 @@ public:
     virtual void ChooseSlot(int slot) = 0;              // the main screen's own slot-selection action
     virtual void DeriveSlotSwitches(int slot) = 0;
     virtual void RefreshSwitchButtons() = 0;
+    // Writes current_profile_name into the profile-name caption (1142).
+    virtual void ShowProfileName() = 0;
     // Ends the program (the start-up screen's Quit).
     virtual void EndProgram() = 0;
 

@@ -7,6 +7,7 @@
 #include <optional>
 #include <stop_token>
 #include <thread>
+#include <string>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -30,6 +31,14 @@
 #include "layout/triggers_layout.h"
 #include "ui/my_both_slider_ctrl.h"
 #include "ui/my_slider_ctrl.h"
+#include "controller/device_link.h"
+#include "profile/controller_profiles_screen.h"
+#include "profile/library_screen_factories.h"
+#include "profile/profile_file.h"
+#include "profile/profile_library_screen.h"
+#include "profile/profile_name_screen.h"
+#include "ui/limit_edit.h"
+#include "ui/transparent_list_box.h"
 #include "sim/simulated_controller.h"
 #include "ui/messages.h"
 #include "ui/transparent_list_box.h"
@@ -140,6 +149,51 @@ void LeaveStartup(CqorinDlg& dialog)
     dialog.OnVersionTimer();
     static_cast<QAbstractButton*>(dialog.startup_window()->Control(IDC_ENTER))->click();
     QCoreApplication::processEvents();
+}
+
+// The profile folders the library screens list in the pictures.
+const char* const kShotMyProfiles[] = {"Racing", "Shooter", "Drift_King", "Night_Mode", "Sniper_slow"};
+const char* const kShotMakerProfiles[] = {"Zelvo_FPS", "Zelvo_Racing", "Zelvo_Sport"};
+
+bool WriteShotProfiles(const QString& data_folder)
+{
+    bool ok = true;
+    const auto fill = [&](const char* folder, const auto& names) {
+        QDir dir(data_folder + QString::fromLatin1(folder));
+        ok &= dir.removeRecursively() && QDir().mkpath(dir.path());
+        for (const char* name : names) {
+            ok &= WriteProfileFile(dir.filePath(QString::fromLatin1(name) + QLatin1String(kProfileFileExtension)),
+                                   ProfileFileContent{})
+                      .ok();
+        }
+    };
+    fill(kMyProfileFolder, kShotMyProfiles);
+    fill(kMakerProfileFolder, kShotMakerProfiles);
+    return ok;
+}
+
+// The device link has run what was asked of it and its outcomes have arrived.
+void Settle(CqorinDlg& dialog)
+{
+    if (!dialog.link().WaitUntilIdle(std::chrono::seconds(5))) {
+        std::fprintf(stderr, "halvex-shots: the device link did not settle\n");
+    }
+    QCoreApplication::processEvents();
+}
+
+template <class S>
+S* OpenedScreen(CqorinDlg& dialog, int id)
+{
+    dialog.OnCommand(id);
+    Settle(dialog);
+    const auto open = dialog.open_screens();
+    return open.empty() ? nullptr : qobject_cast<S*>(open.back());
+}
+
+void PressDelete(QWidget* target)
+{
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &press);
 }
 
 class Shooter {
@@ -272,7 +326,55 @@ public:
             triggers->Back();
             shot("triggers-save-prompt");
         });
+        ok &= LibraryScreens(language);
         return ok;
+    }
+
+    // The profile library, create and rename screens, with their questions and warnings.
+    bool LibraryScreens(int language)
+    {
+        const QString data_folder = QDir::tempPath() + QStringLiteral("/halvex-shots/");
+        if (!WriteShotProfiles(data_folder)) {
+            std::fprintf(stderr, "halvex-shots: cannot write the sample profiles in %s\n", qPrintable(data_folder));
+            return false;
+        }
+        return Run(language, ShotPad(), [](CqorinDlg& d, const auto& shot) {
+            RegisterLibraryScreens(d);
+            Settle(d);
+            d.OnVersionTimer();
+            static_cast<QAbstractButton*>(d.startup_window()->Control(IDC_ENTER))->click();
+            Settle(d);
+            if (auto* s = OpenedScreen<CControllerProfiles>(d, IDC_CONTROLLER_PROFILES)) {
+                shot("controller-profiles");
+                s->Close();
+            }
+            const std::pair<int, const char*> libraries[] = {{IDC_MY_PROFILES, "my-profiles"},
+                                                            {IDC_MAKER_PROFILES, "maker-profiles"}};
+            for (const auto& [button, name] : libraries) {
+                auto* s = OpenedScreen<ProfileLibraryScreen>(d, button);
+                if (s == nullptr) continue;
+                shot(name);
+                s->list().setCurrentRow(1);
+                PressDelete(&s->list());
+                shot((std::string(name) + "-delete").c_str());
+                s->AnswerNo();
+                s->Close();
+            }
+            if (auto* s = OpenedScreen<ProfileNameScreen>(d, IDC_NEW_PROFILE)) {
+                s->edit().setText(QStringLiteral("Fast aim"));
+                shot("new-profile");
+                s->edit().setText(QStringLiteral("My Zelvo"));
+                s->Save();
+                shot("new-profile-refused");
+                s->Back();
+            }
+            if (auto* s = OpenedScreen<ProfileNameScreen>(d, IDC_PROFILE_NAME)) {
+                shot("rename-profile");
+                s->Save();  // "Racing" is in the folder already
+                shot("rename-profile-exists");
+                s->Back();
+            }
+        });
     }
 
 private:

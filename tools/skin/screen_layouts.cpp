@@ -384,9 +384,11 @@ std::vector<Item> LibraryItems(int language, bool maker, bool confirm) {
 std::vector<Item> NameItems(bool create, std::string_view warning) {
   namespace n = l::naming;
   const std::span<const Row> t = create ? std::span<const Row>(n::create::kControls) : std::span<const Row>(n::rename::kControls);
-  std::vector<Item> items{Edit{RectOf(t, create ? int(n::create::kName) : int(n::rename::kName)), QStringLiteral("Fps_fast")},
-                          Place(t, n::create::kSave), Place(t, n::create::kBack)};
-  if (!warning.empty()) items.push_back(Pic{FileName(warning), RectOf(t, n::create::kWarning)});
+  const QRect edit = RectOf(t, create ? int(n::create::kName) : int(n::rename::kName));
+  std::vector<Item> items{Edit{edit, QStringLiteral("Fps_fast")}, Place(t, n::create::kSave), Place(t, n::create::kBack)};
+  // The screens line the warning strip up with the name edit: its left edge and width, the area's height.
+  const QRect area = RectOf(t, n::create::kWarning);
+  if (!warning.empty()) items.push_back(Pic{FileName(warning), QRect(edit.left(), area.top(), edit.width(), area.height())});
   return items;
 }
 
