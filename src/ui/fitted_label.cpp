@@ -24,9 +24,15 @@ void FittedLabel::SetWantedPixels(int pixels)
     Refit();
 }
 
+void FittedLabel::SetPlacement(BlockPlacement placement)
+{
+    placement_ = placement;
+    Refit();
+}
+
 void FittedLabel::Refit()
 {
-    fitted_ = FitText(text_, font_, wanted_pixels_, size());
+    fitted_ = FitText(text_, font_, wanted_pixels_, size(), placement_);
     update();
 }
 
