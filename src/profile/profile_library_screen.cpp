@@ -73,6 +73,8 @@ ProfileLibraryScreen::ProfileLibraryScreen(ScreenHost& host, const LibraryScreen
     QFont font(QString::fromLatin1(kTextFace));
     font.setWeight(QFont::Bold);
     question_ = new FittedLabel(font, question_pixels_, kQuestionColour, this);
+    // The languages' y positions are where the first line starts.
+    question_->SetPlacement(BlockPlacement::kTop);
     Place(question_, wording.box);
     question_->setText(FromUtf16(wording.text));
     RegisterControl(ids_.question, question_);

@@ -75,7 +75,7 @@ std::optional<QStringList> LinesAt(const QFontMetrics& metrics, const QString& t
     return std::nullopt;
 }
 
-FittedText Fitted(const QFont& font, QStringList lines, QSize box, int floor_pixels)
+FittedText Fitted(const QFont& font, QStringList lines, QSize box, BlockPlacement placement, int floor_pixels)
 {
     const QFontMetrics metrics(font);
     FittedText fitted;
@@ -85,7 +85,8 @@ FittedText Fitted(const QFont& font, QStringList lines, QSize box, int floor_pix
         const Extent e = Measure(metrics, lines);
         fitted.height = e.bottom - e.top;
         const int x = -e.left;
-        int baseline = (box.height() - fitted.height) / 2 - e.top + metrics.ascent();
+        const int block_top = placement == BlockPlacement::kTop ? 0 : (box.height() - fitted.height) / 2;
+        int baseline = block_top - e.top + metrics.ascent();
         for (qsizetype i = 0; i < lines.size(); ++i) {
             fitted.origins.emplace_back(x, baseline);
             baseline += metrics.lineSpacing();
@@ -97,17 +98,18 @@ FittedText Fitted(const QFont& font, QStringList lines, QSize box, int floor_pix
 
 }  // namespace
 
-FittedText FitBlock(const QString& text, QFont font, int wanted_pixels, QSize box, int floor_pixels)
+FittedText FitBlock(const QString& text, QFont font, int wanted_pixels, QSize box, BlockPlacement placement,
+                   int floor_pixels)
 {
     for (int pixels = wanted_pixels; pixels >= kSmallestPixels; --pixels) {
         font.setPixelSize(pixels);
         if (std::optional<QStringList> lines = LinesAt(QFontMetrics(font), text, box)) {
-            return Fitted(font, std::move(*lines), box, floor_pixels);
+            return Fitted(font, std::move(*lines), box, placement, floor_pixels);
         }
     }
     // Not even the smallest size fits the box: one word a line, still drawn whole.
     font.setPixelSize(kSmallestPixels);
-    return Fitted(font, text.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts), box, floor_pixels);
+    return Fitted(font, text.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts), box, placement, floor_pixels);
 }
 
 void FittedText::paint(QPainter& painter, const QRect& box, const QColor& colour) const

@@ -20,11 +20,14 @@ namespace halvex {
 
 inline constexpr int kBlockFloorPixels = 11;
 
+// Where the block of lines sits in the box's height.
+enum class BlockPlacement { kTop, kCentre };
+
 struct FittedText {
     QFont font;            // with the pixel size chosen
     QStringList lines;
     // Where each line starts on its baseline, from the box's top left: left-aligned, the block
-    // centred vertically, moved in where a glyph's ink would stick out of the box.
+    // placed as asked, moved in where a glyph's ink would stick out of the box.
     std::vector<QPoint> origins;
     int height = 0;  // of the whole block, ink included
     bool below_floor = false;
@@ -35,6 +38,7 @@ struct FittedText {
 
 // font: the face, weight and style; its size is chosen here. "\n" in text is a line break.
 [[nodiscard]] FittedText FitBlock(const QString& text, QFont font, int wanted_pixels, QSize box,
+                                 BlockPlacement placement = BlockPlacement::kCentre,
                                  int floor_pixels = kBlockFloorPixels);
 
 }  // namespace halvex

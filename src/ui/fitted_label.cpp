@@ -24,9 +24,15 @@ void FittedLabel::SetWantedPixels(int pixels)
     Refit();
 }
 
+void FittedLabel::SetPlacement(BlockPlacement placement)
+{
+    placement_ = placement;
+    Refit();
+}
+
 void FittedLabel::Refit()
 {
-    fitted_ = FitBlock(text_, font_, wanted_pixels_, size());
+    fitted_ = FitBlock(text_, font_, wanted_pixels_, size(), placement_);
     update();
 }
 

@@ -17,6 +17,7 @@ public:
     void setText(const QString& text);
     [[nodiscard]] const QString& text() const { return text_; }
     void SetWantedPixels(int pixels);
+    void SetPlacement(BlockPlacement placement);
     [[nodiscard]] const FittedText& fitted() const { return fitted_; }
 
 protected:
@@ -28,6 +29,7 @@ private:
 
     QFont font_;
     int wanted_pixels_;
+    BlockPlacement placement_ = BlockPlacement::kCentre;
     QColor colour_;
     QString text_;
     FittedText fitted_;
