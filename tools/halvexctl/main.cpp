@@ -102,7 +102,6 @@ bool DeclareArguments(CLI::App& sub, const Command& c, Parsed& p) {
         sub.add_flag("--partial", p.partial, "print an image that was not wholly read, marked partial");
         return true;
     }
-    if (name == "version" || name == "devices" || name == "data-folder") return true;
     if (name == "profile new") {
         sub.add_option("OUT.zlvs", p.positionals, "the profile file to write")->required()->expected(1);
         return true;
