@@ -90,7 +90,7 @@ struct Parsed {
     const Command* command = nullptr;
     std::vector<std::string> args;              // the command's arguments, as the command parses them
     bool partial = false;                        // read --partial
-    std::vector<std::string> positionals;        // for the commands CLI11 checks fully
+    std::string first, second;                   // the files of the profile commands
     std::vector<std::string> help_topic;         // help COMMAND...
 };
 
@@ -103,15 +103,16 @@ bool DeclareArguments(CLI::App& sub, const Command& c, Parsed& p) {
         return true;
     }
     if (name == "profile new") {
-        sub.add_option("OUT.zlvs", p.positionals, "the profile file to write")->required()->expected(1);
+        sub.add_option("OUT.zlvs", p.first, "the profile file to write")->required();
         return true;
     }
     if (name == "profile decode") {
-        sub.add_option("FILE.zlvs", p.positionals, "the profile file to read")->required()->expected(1);
+        sub.add_option("FILE.zlvs", p.first, "the profile file to read")->required();
         return true;
     }
     if (name == "profile encode") {
-        sub.add_option("FILES", p.positionals, "IN.json, then OUT.zlvs")->required()->expected(2);
+        sub.add_option("IN.json", p.first, "the JSON to encode")->required();
+        sub.add_option("OUT.zlvs", p.second, "the profile file to write")->required();
         return true;
     }
     return false;
@@ -207,7 +208,9 @@ int main(int argc, char** argv) {
         sub->callback([&p, &c, sub] {
             p.command = &c;
             if (p.partial) p.args.emplace_back("--partial");
-            for (const auto& a : p.positionals) p.args.push_back(a);
+            for (const auto* file : {&p.first, &p.second}) {
+                if (!file->empty()) p.args.push_back(*file);
+            }
             for (const auto& a : sub->remaining()) p.args.push_back(a);
         });
     }
