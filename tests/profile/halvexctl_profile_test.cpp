@@ -192,6 +192,51 @@ TEST_F(HalvexctlProfile, GroupHelpListsTheProfileCommands) {
     EXPECT_EQ(Halvexctl({"profile", "renew"}).exit_code, 2);
 }
 
+TEST_F(HalvexctlProfile, HelpOfOneCommandAndUsageErrors) {
+    // "help COMMAND" and "COMMAND --help" both print that command's own usage line, on stdout.
+    const struct {
+        QStringList args;
+        const char* usage;
+    } helps[] = {
+        {{"help", "profile", "encode"}, "usage: halvexctl profile encode IN.json OUT.zlvs"},
+        {{"help", "profile encode"}, "usage: halvexctl profile encode IN.json OUT.zlvs"},
+        {{"profile", "encode", "--help"}, "usage: halvexctl profile encode IN.json OUT.zlvs"},
+        {{"help", "read"}, "--partial"},
+        {{"activate", "x.json", "-h"}, "usage: halvexctl activate IMAGE.json"},
+        {{"fetch", "--help"}, "--known-hosts FILE"},
+    };
+    for (const auto& h : helps) {
+        SCOPED_TRACE(h.args.join(' ').toStdString());
+        const ProgramRun run = Halvexctl(h.args);
+        EXPECT_EQ(run.exit_code, 0) << run.err.toStdString();
+        EXPECT_TRUE(run.out.contains(h.usage)) << run.out.toStdString();
+        EXPECT_TRUE(run.out.contains("2 usage error")) << "exit codes are documented";
+    }
+    const ProgramRun top = Halvexctl({"--help"});
+    EXPECT_TRUE(top.out.contains("exit status: 0 ok, 1 the operation failed, 2 usage error")) << top.out.toStdString();
+
+    // Usage errors exit 2 with the offending word named, and nothing runs.
+    const struct {
+        QStringList args;
+        const char* named;
+    } errors[] = {
+        {{"--bogus", "profile", "new", "a.zlvs"}, "--bogus"},
+        {{"profile", "new", "--bogus", "a.zlvs"}, "--bogus"},
+        {{"profile", "new"}, "OUT.zlvs"},
+        {{"profile", "new", "a.zlvs", "b.zlvs"}, "b.zlvs"},
+        {{"help", "renew"}, "renew"},
+        {{"help", "profile", "renew"}, "renew"},
+    };
+    for (const auto& e : errors) {
+        SCOPED_TRACE(e.args.join(' ').toStdString());
+        const ProgramRun run = Halvexctl(e.args);
+        EXPECT_EQ(run.exit_code, 2);
+        EXPECT_TRUE(run.err.contains(e.named)) << run.err.toStdString();
+        EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
+    }
+    EXPECT_TRUE(QDir(dir_.path()).entryList(QDir::Files).isEmpty()) << "a usage error wrote a file";
+}
+
 TEST_F(HalvexctlProfile, WrongArgumentsAndUnwritableTargetsFail) {
     struct Case {
         QStringList args;

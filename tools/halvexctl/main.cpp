@@ -1,12 +1,13 @@
 // halvexctl: the command-line tool on the Halvex core.
-#include <algorithm>
 #include <array>
-#include <charconv>
 #include <cstdio>
-#include <optional>
 #include <iostream>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include <CLI/CLI.hpp>
 
 #include "commands.h"
 #include "config/build_info.h"
@@ -33,62 +34,100 @@ constexpr std::array kCommands = {
     Command{"profiles download", "[--language N] [--to DIR] [server options of fetch] (NAME... | --all)", "download published profiles into Zelvoprofile/ of the data folder (or DIR); exit 0 only when every one was fetched", RunProfilesDownload},
 };
 
-void PrintHelp(std::FILE* out) {
-    std::fprintf(out,
-                 "usage: halvexctl [--simulate[=STATE] [--update-mode]] [--record FILE] [--language N] [--data-folder DIR] COMMAND [ARGS]\n"
-                 "       halvexctl --version\n\n"
-                 "  --simulate[=STATE]  use the simulated controller (its memory kept in STATE)\n"
-                 "  --update-mode       with --simulate: the simulated controller starts in update mode\n"
-                 "  --record FILE       append every report exchanged to FILE\n"
-                 "  --language N        language 0..10 whose code page holds profile names (read, activate);\n"
-                 "                      otherwise the LanguageSelete setting\n"
-                 "  --data-folder DIR   the data folder (default: the program's folder for a portable copy,\n"
-                 "                      otherwise $XDG_DATA_HOME/halvex or ~/.local/share/halvex)\n"
-                 "  --version           print the version\n\ncommands:\n");
-    for (const auto& c : kCommands) {
-        std::string head = std::string(c.name) + (c.usage.empty() ? "" : " " + std::string(c.usage));
-        std::fprintf(out, "  %-36s %s\n", head.c_str(), std::string(c.summary).c_str());
+constexpr std::string_view kTopUsage =
+    "[--simulate[=STATE] [--update-mode]] [--record FILE] [--language N] [--data-folder DIR] COMMAND [ARGS]\n"
+    "       halvexctl --version\n"
+    "       halvexctl help COMMAND";
+
+constexpr std::string_view kExitCodes =
+    "exit status: 0 ok, 1 the operation failed, 2 usage error";
+
+// A bare --simulate: the in-memory pad. No file name is a single unit separator.
+constexpr std::string_view kSimulateInMemory = "\x1f";
+
+// The usage lines that the commands have always printed, kept in place of CLI11's generic one.
+class UsageFormatter : public CLI::Formatter {
+public:
+    void SetUsage(const CLI::App* app, std::string usage) { usages_[app] = std::move(usage); }
+    std::string make_usage(const CLI::App* app, std::string name) const override {
+        const auto found = usages_.find(app);
+        if (found == usages_.end()) return CLI::Formatter::make_usage(app, std::move(name));
+        return "usage: " + name + (found->second.empty() ? "" : " " + found->second) + "\n";
     }
-}
-
-// True when word is the first word of commands with more words ("profile").
-bool IsGroup(const std::string& word) {
-    return std::any_of(kCommands.begin(), kCommands.end(),
-                       [&](const Command& c) { return c.name.starts_with(word + " "); });
-}
-
-void PrintGroupHelp(std::FILE* out, const std::string& group) {
-    std::fprintf(out, "usage: halvexctl %s COMMAND [ARGS]\n\ncommands:\n", group.c_str());
-    for (const auto& c : kCommands) {
-        if (!c.name.starts_with(group + " ")) continue;
-        std::string head = std::string(c.name) + (c.usage.empty() ? "" : " " + std::string(c.usage));
-        std::fprintf(out, "  %-36s %s\n", head.c_str(), std::string(c.summary).c_str());
+    std::string make_option_name(const CLI::Option* opt, bool is_positional) const override {
+        // --simulate's value is optional and only ever given with '='.
+        if (opt->get_name() == "--simulate") return "--simulate[=STATE]";
+        return CLI::Formatter::make_option_name(opt, is_positional);
     }
+
+private:
+    std::map<const CLI::App*, std::string> usages_;
+};
+
+std::string CommandLine(const Command& c) {
+    return std::string(c.name) + (c.usage.empty() ? "" : " " + std::string(c.usage));
 }
 
-// Longest command name that matches the leading words of args.
-const Command* Match(const std::vector<std::string>& words, std::size_t& used) {
-    const Command* best = nullptr;
+// The commands whose names start with prefix ("" for all), one per line with their arguments.
+std::string CommandList(std::string_view prefix) {
+    std::string list = "commands:\n";
     for (const auto& c : kCommands) {
-        std::string joined;
-        for (std::size_t n = 0; n < words.size() && n < 3; ++n) {
-            joined += (n ? " " : "") + words[n];
-            if (joined == c.name && (!best || c.name.size() > best->name.size())) {
-                best = &c;
-                used = n + 1;
-            }
+        if (!c.name.starts_with(prefix)) continue;
+        constexpr std::size_t kColumn = 36;
+        const std::string head = CommandLine(c);
+        list += "  " + head;
+        // A long command line gets its summary on a line of its own.
+        list += head.size() <= kColumn ? std::string(kColumn + 1 - head.size(), ' ') : "\n" + std::string(kColumn + 3, ' ');
+        list += std::string(c.summary) + "\n";
+    }
+    return list;
+}
+
+// What main parses into; the CLI11 tree points at it.
+struct Parsed {
+    GlobalOptions options;
+    std::string simulate;  // --simulate's value, kSimulateInMemory when bare
+    const Command* command = nullptr;
+    std::vector<std::string> args;              // the command's arguments, as the command parses them
+    bool partial = false;                        // read --partial
+    std::string first, second;                   // the files of the profile commands
+    std::vector<std::string> help_topic;         // help COMMAND...
+};
+
+// The commands whose whole syntax CLI11 knows; the others take their arguments as given and
+// check them themselves.
+bool DeclareArguments(CLI::App& sub, const Command& c, Parsed& p) {
+    const std::string_view name = c.name;
+    if (name == "read") {
+        sub.add_flag("--partial", p.partial, "print an image that was not wholly read, marked partial");
+        return true;
+    }
+    if (name == "profile new") {
+        sub.add_option("OUT.zlvs", p.first, "the profile file to write")->required();
+        return true;
+    }
+    if (name == "profile decode") {
+        sub.add_option("FILE.zlvs", p.first, "the profile file to read")->required();
+        return true;
+    }
+    if (name == "profile encode") {
+        sub.add_option("IN.json", p.first, "the JSON to encode")->required();
+        sub.add_option("OUT.zlvs", p.second, "the profile file to write")->required();
+        return true;
+    }
+    return false;
+}
+
+CLI::App* FindCommand(CLI::App& app, const std::vector<std::string>& words) {
+    CLI::App* at = &app;
+    for (const auto& w : words) {
+        try {
+            at = at->get_subcommand(w);
+        } catch (const CLI::OptionNotFound&) {
+            return nullptr;
         }
     }
-    return best;
-}
-
-// A whole decimal number within 0..10.
-std::optional<int> LanguageNumber(std::string_view text) {
-    int value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    if (value < 0 || value >= halvex::kLanguageCount) return std::nullopt;
-    return value;
+    return at;
 }
 
 }  // namespace
@@ -113,64 +152,124 @@ bool WriteStdout(std::string_view bytes) {
 
 int main(int argc, char** argv) {
     using namespace halvexctl;
-    GlobalOptions options;
-    std::vector<std::string> words;
-    int i = 1;
-    for (; i < argc; ++i) {
-        std::string arg = argv[i];
-        if (arg == "--help" || arg == "-h") {
-            PrintHelp(stdout);
-            return kExitOk;
-        } else if (arg == "--version") {
-            std::printf("halvexctl %.*s\n", static_cast<int>(halvex::build::kVersion.size()),
-                        halvex::build::kVersion.data());
-            return kExitOk;
-        } else if (arg == "--data-folder" || arg.rfind("--data-folder=", 0) == 0) {
-            const bool inline_value = arg != "--data-folder";
-            if (!inline_value && i + 1 >= argc) return Fail("--data-folder needs a folder", kExitUsage);
-            options.data_folder = inline_value ? arg.substr(std::string("--data-folder=").size()) : argv[++i];
-            if (options.data_folder.empty()) return Fail("--data-folder needs a folder", kExitUsage);
-        } else if (arg == "--simulate") {
-            options.simulate = true;
-        } else if (arg.rfind("--simulate=", 0) == 0) {
-            options.simulate = true;
-            options.simulate_state = arg.substr(std::string("--simulate=").size());
-        } else if (arg == "--update-mode") {
-            options.simulate_update_mode = true;
-        } else if (arg == "--language") {
-            const std::optional<int> language = i + 1 < argc ? LanguageNumber(argv[++i]) : std::nullopt;
-            if (!language) return Fail("--language takes a language number 0..10", kExitUsage);
-            options.language = language;
-        } else if (arg == "--record") {
-            if (i + 1 >= argc || argv[i + 1][0] == '\0') return Fail("--record takes a file name", kExitUsage);
-            options.record_file = std::filesystem::path(argv[++i]);
-        } else if (arg.rfind("--", 0) == 0) {
-            return Fail("unknown option " + arg + " (see --help)", kExitUsage);
-        } else {
-            break;
+    Parsed p;
+    auto formatter = std::make_shared<UsageFormatter>();
+    CLI::App app("The command-line tool for the Halvex wired game controller.", "halvexctl");
+    app.formatter(formatter);
+    formatter->SetUsage(&app, std::string(kTopUsage));
+    app.footer(CommandList("") + "\n" + std::string(kExitCodes));
+    app.require_subcommand(1);
+    app.set_version_flag("--version", "halvexctl " + std::string(halvex::build::kVersion), "print the version");
+
+    CLI::Option* simulate = app.add_flag("--simulate{" + std::string(kSimulateInMemory) + "}", p.simulate,
+                 "use the simulated controller (its memory kept in STATE)");
+    app.add_flag("--update-mode", p.options.simulate_update_mode,
+                 "with --simulate: the simulated controller starts in update mode");
+    std::string record;
+    app.add_option("--record", record, "append every report exchanged to FILE")
+        ->type_name("FILE")
+        ->check([](const std::string& v) { return v.empty() ? std::string("--record takes a file name") : std::string(); });
+    int language = -1;
+    app.add_option("--language", language,
+                   "language 0..10 whose code page holds profile names (read, activate); otherwise the LanguageSelete setting")
+        ->type_name("N")
+        ->check(CLI::Range(0, halvex::kLanguageCount - 1));
+    app.add_option("--data-folder", p.options.data_folder,
+                   "the data folder (default: the program's folder for a portable copy, otherwise "
+                   "$XDG_DATA_HOME/halvex or ~/.local/share/halvex)")
+        ->type_name("DIR")
+        ->check([](const std::string& v) { return v.empty() ? std::string("--data-folder needs a folder") : std::string(); });
+
+    CLI::App* help = app.add_subcommand("help", "print the help of a command");
+    formatter->SetUsage(help, "COMMAND");
+    help->add_option("COMMAND", p.help_topic, "the command, as \"profile new\" or profile new");
+
+    std::map<std::string, CLI::App*> groups;
+    for (const auto& c : kCommands) {
+        const std::string name(c.name);
+        const auto space = name.find(' ');
+        CLI::App* parent = &app;
+        if (space != std::string::npos) {
+            const std::string group = name.substr(0, space);
+            auto& g = groups[group];
+            if (!g) {
+                g = app.add_subcommand(group, group + " commands");
+                g->require_subcommand(1);
+                formatter->SetUsage(g, "COMMAND [ARGS]");
+                g->footer(CommandList(group + " "));
+            }
+            parent = g;
         }
+        CLI::App* sub = parent->add_subcommand(space == std::string::npos ? name : name.substr(space + 1),
+                                               std::string(c.summary));
+        formatter->SetUsage(sub, std::string(c.usage));
+        sub->footer(std::string(kExitCodes));
+        if (!DeclareArguments(*sub, c, p)) sub->allow_extras();
+        sub->callback([&p, &c, sub] {
+            p.command = &c;
+            if (p.partial) p.args.emplace_back("--partial");
+            for (const auto* file : {&p.first, &p.second}) {
+                if (!file->empty()) p.args.push_back(*file);
+            }
+            for (const auto& a : sub->remaining()) p.args.push_back(a);
+        });
     }
-    for (; i < argc; ++i) words.emplace_back(argv[i]);
-    if (words.empty()) {
-        PrintHelp(stderr);
+
+    if (argc < 2) {
+        std::fputs(app.help().c_str(), stderr);
         return kExitUsage;
     }
-    std::size_t used = 0;
-    const Command* command = Match(words, used);
-    if (!command && IsGroup(words[0])) {
-        // "profile" alone or with --help: the commands of the group.
-        const bool help = words.size() == 2 && (words[1] == "--help" || words[1] == "-h");
-        PrintGroupHelp(help ? stdout : stderr, words[0]);
-        return help ? kExitOk : kExitUsage;
-    }
-    if (!command) return Fail("unknown command '" + words[0] + "' (see --help)", kExitUsage);
-    const std::vector<std::string> args(words.begin() + static_cast<long>(used), words.end());
-    for (const auto& a : args) {
-        if (a == "--help" || a == "-h") {
-            std::printf("usage: halvexctl %s %s\n  %s\n", std::string(command->name).c_str(),
-                        std::string(command->usage).c_str(), std::string(command->summary).c_str());
-            return kExitOk;
+    try {
+        // argv's bytes go through untouched: file names stay whatever the locale makes of them.
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        std::fputs(app.help().c_str(), stdout);
+        return kExitOk;
+    } catch (const CLI::CallForVersion& e) {
+        std::printf("%s\n", e.what());
+        return kExitOk;
+    } catch (const CLI::RequiredError& e) {
+        // An unknown word is what the user wants to hear about, not the command it hid.
+        if (const auto unknown = app.remaining(); !unknown.empty()) {
+            const bool option = unknown.front().starts_with('-');
+            return Fail(std::string(option ? "unknown option " : "unknown command ") + unknown.front() + " (see --help)",
+                        kExitUsage);
         }
+        // A group without its command: the commands of the group.
+        for (const auto& [name, group] : groups) {
+            if (group->parsed() && group->get_subcommands().empty()) {
+                std::fputs(group->help("halvexctl").c_str(), stderr);
+                return kExitUsage;
+            }
+        }
+        return Fail(std::string(e.what()) + " (see --help)", kExitUsage);
+    } catch (const CLI::ParseError& e) {
+        return Fail(std::string(e.what()) + " (see --help)", kExitUsage);
     }
-    return command->run(options, args);
+
+    if (help->parsed()) {
+        // "help profile new" and "help 'profile new'" alike.
+        std::vector<std::string> words;
+        for (const auto& t : p.help_topic) {
+            for (const auto& w : CLI::detail::split(t, ' ')) {
+                if (!w.empty()) words.push_back(w);
+            }
+        }
+        CLI::App* topic = FindCommand(app, words);
+        if (!topic || topic == help) {
+            if (words.empty()) return std::fputs(app.help().c_str(), stdout), kExitOk;
+            return Fail("no command '" + CLI::detail::join(words, " ") + "' (see --help)", kExitUsage);
+        }
+        std::fputs(topic->help("halvexctl" + (words.size() > 1 ? " " + words.front() : std::string())).c_str(), stdout);
+        return kExitOk;
+    }
+
+    if (simulate->count() > 0) {
+        p.options.simulate = true;
+        if (p.simulate != kSimulateInMemory) p.options.simulate_state = p.simulate;
+    }
+    if (!record.empty()) p.options.record_file = std::filesystem::path(record);
+    if (language >= 0) p.options.language = language;
+    if (!p.command) return Fail("no command (see --help)", kExitUsage);
+    return p.command->run(p.options, p.args);
 }
