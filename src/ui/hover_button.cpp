@@ -1,7 +1,10 @@
 #include "ui/hover_button.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QPainter>
+
+#include "ui/focus_cues.h"
 
 #include "ui/messages.h"
 
@@ -24,6 +27,7 @@ void CHoverButton::SetPicture(const Picture& picture)
 void CHoverButton::SetActive(bool active)
 {
     state_.active = active;
+    state_.selectable = true;
     update();
 }
 
@@ -89,10 +93,22 @@ bool CHoverButton::event(QEvent* event)
     return QAbstractButton::event(event);
 }
 
+void CHoverButton::keyPressEvent(QKeyEvent* event)
+{
+    // Enter and Space are swallowed on every screen: F2 is the keyboard's click.
+    if (event->key() == kActivationKey && event->modifiers() == Qt::NoModifier && isEnabled()) {
+        click();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
+}
+
 void CHoverButton::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     HoverButtonLook::paint(&painter, rect(), picture_, state_);
+    if (HoverButtonLook::ShowsHoverCue(state_)) PaintHoverCue(painter, rect());
+    if (hasFocus()) PaintFocusRing(painter, rect());
 }
 
 }  // namespace halvex

@@ -11,6 +11,9 @@
 
 namespace halvex {
 
+// Clicks the control that holds the keyboard focus (Enter, Escape and Space stay swallowed).
+inline constexpr Qt::Key kActivationKey = Qt::Key_F2;
+
 class CHoverButton : public QAbstractButton {
     Q_OBJECT
 public:
@@ -34,6 +37,7 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:

@@ -2,6 +2,9 @@
 
 #include <QPainter>
 
+#include "ui/focus_cues.h"
+#include "ui/fonts.h"
+
 namespace halvex {
 
 StripSpan StaticLook::Span(int w, bool two_state, bool tracking)
@@ -42,7 +45,23 @@ void CMyStatic::SetControlId(int id)
         QPalette p = palette();
         p.setColor(QPalette::WindowText, Qt::white);
         setPalette(p);
+        QFont caption(QString::fromLatin1(kTextFace));
+        caption.setPixelSize(kProfileNameCaptionPixels);
+        caption.setBold(true);
+        setFont(caption);
     }
+}
+
+void CMyStatic::SetElidedTextArea(const QRect& area)
+{
+    elided_area_ = area;
+    update();
+}
+
+QString CMyStatic::DrawnText() const
+{
+    if (elided_area_.isEmpty()) return text();
+    return fontMetrics().elidedText(text(), Qt::ElideRight, elided_area_.width());
 }
 
 bool CMyStatic::event(QEvent* event)
@@ -58,8 +77,17 @@ void CMyStatic::paintEvent(QPaintEvent* event)
     {
         QPainter painter(this);
         StaticLook::paint(&painter, rect(), picture_, two_state_, tracker_.tracking());
+        if (!elided_area_.isEmpty()) {
+            painter.setFont(font());
+            painter.setPen(palette().color(QPalette::WindowText));
+            painter.drawText(elided_area_, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, DrawnText());
+        }
     }
-    QLabel::paintEvent(event);  // the text over the picture
+    if (elided_area_.isEmpty()) QLabel::paintEvent(event);  // the text over the picture
+    if (hasFocus()) {
+        QPainter painter(this);
+        PaintFocusRing(painter, rect());
+    }
 }
 
 }  // namespace halvex
