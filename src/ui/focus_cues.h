@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QRect>
+#include <Qt>
 
 class QPainter;
 
@@ -17,6 +18,13 @@ inline const QColor kFocusRingShadow{0, 0, 0, 200};    // outside the ring, for 
 inline const QColor kHoverCueColour{255, 255, 255, 150};
 
 void PaintFocusRing(QPainter& painter, const QRect& rect);
+
+// Whether focus that arrived for this reason is shown: only while the user walks by keyboard (Tab,
+// Shift+Tab, the arrows, since the last mouse press). Qt also moves the focus "by Tab" when the
+// focused control is hidden; a window that does so on its own shows no ring.
+[[nodiscard]] bool FocusCameByKeyboard(Qt::FocusReason reason);
+// Starts watching the application's keys and mouse presses (once; controls call it on creation).
+void WatchKeyboardNavigation();
 void PaintHoverCue(QPainter& painter, const QRect& rect);
 
 }  // namespace halvex

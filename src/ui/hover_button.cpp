@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QKeyEvent>
+#include <QFocusEvent>
 #include <QPainter>
 
 #include "ui/focus_cues.h"
@@ -13,6 +14,7 @@ namespace halvex {
 CHoverButton::CHoverButton(QWidget* parent) : QAbstractButton(parent)
 {
     setMouseTracking(true);
+    WatchKeyboardNavigation();
     setFocusPolicy(Qt::TabFocus);
     setAttribute(Qt::WA_NoSystemBackground);
 }
@@ -108,7 +110,24 @@ void CHoverButton::paintEvent(QPaintEvent*)
     QPainter painter(this);
     HoverButtonLook::paint(&painter, rect(), picture_, state_);
     if (HoverButtonLook::ShowsHoverCue(state_)) PaintHoverCue(painter, rect());
-    if (hasFocus()) PaintFocusRing(painter, rect());
+    if (keyboard_focus_ && hasFocus()) PaintFocusRing(painter, rect());
+}
+
+void CHoverButton::focusInEvent(QFocusEvent* event)
+{
+    // Back from another window: as it was.
+    if (event->reason() != Qt::ActiveWindowFocusReason) keyboard_focus_ = FocusCameByKeyboard(event->reason());
+    QAbstractButton::focusInEvent(event);
+    update();
+}
+
+void CHoverButton::focusOutEvent(QFocusEvent* event)
+{
+    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason) {
+        keyboard_focus_ = false;
+    }
+    QAbstractButton::focusOutEvent(event);
+    update();
 }
 
 }  // namespace halvex

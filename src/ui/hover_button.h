@@ -39,6 +39,8 @@ protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void Rests();
@@ -51,6 +53,7 @@ private:
     int help_id_ = 0;
     HoverButtonState state_;
     HoverTracker tracker_;
+    bool keyboard_focus_ = false;  // the focus ring shows
 };
 
 }  // namespace halvex

@@ -1,5 +1,6 @@
 #include "ui/my_static.h"
 
+#include <QFocusEvent>
 #include <QPainter>
 
 #include "ui/focus_cues.h"
@@ -28,6 +29,7 @@ void StaticLook::paint(QPainter* painter, const QRect& rect, const Picture& pict
 CMyStatic::CMyStatic(QWidget* parent) : QLabel(parent)
 {
     setMouseTracking(true);
+    WatchKeyboardNavigation();
     setAutoFillBackground(false);
 }
 
@@ -84,10 +86,27 @@ void CMyStatic::paintEvent(QPaintEvent* event)
         }
     }
     if (elided_area_.isEmpty()) QLabel::paintEvent(event);  // the text over the picture
-    if (hasFocus()) {
+    if (keyboard_focus_ && hasFocus()) {
         QPainter painter(this);
         PaintFocusRing(painter, rect());
     }
+}
+
+void CMyStatic::focusInEvent(QFocusEvent* event)
+{
+    // Back from another window: as it was.
+    if (event->reason() != Qt::ActiveWindowFocusReason) keyboard_focus_ = FocusCameByKeyboard(event->reason());
+    QLabel::focusInEvent(event);
+    update();
+}
+
+void CMyStatic::focusOutEvent(QFocusEvent* event)
+{
+    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason) {
+        keyboard_focus_ = false;
+    }
+    QLabel::focusOutEvent(event);
+    update();
 }
 
 }  // namespace halvex

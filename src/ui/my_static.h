@@ -40,6 +40,8 @@ public:
 protected:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     Picture picture_;
@@ -47,6 +49,7 @@ private:
     int control_id_ = 0;
     QRect elided_area_;
     HoverTracker tracker_;
+    bool keyboard_focus_ = false;  // the focus ring shows
 };
 
 }  // namespace halvex

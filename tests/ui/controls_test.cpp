@@ -161,7 +161,18 @@ TEST_F(SkinFixture, FocusedButtonShowsARingAndF2ClicksIt)
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window)) << "the offscreen window never became active";
     const QImage unfocused = test::Render(*second);
-    second->setFocus(Qt::TabFocusReason);
+    // Focus a window hands out on its own shows no ring; the keyboard's does.
+    second->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(second->hasFocus());
+    EXPECT_EQ(test::Render(*second), unfocused);
+    first->setFocus(Qt::OtherFocusReason);
+    // Qt moves the focus "by Tab" when the focused control is hidden: still no ring.
+    first->hide();
+    ASSERT_TRUE(second->hasFocus());
+    EXPECT_EQ(test::Render(*second), unfocused);
+    first->show();
+    first->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(first, Qt::Key_Tab);
     ASSERT_TRUE(second->hasFocus());
     const QImage focused = test::Render(*second);
     EXPECT_EQ(At(focused, 2, 15), kFocusRingColour) << "no ring on the focused button's edge";
