@@ -18,6 +18,7 @@
 #include "app/process_figures.h"
 #include "app/resource_folder.h"
 #include "app/run_options.h"
+#include "app/window_placement.h"
 #include "config/build_constants.h"
 #include "controller/hid_device_bus.h"
 #include "online/download_screen.h"
@@ -49,20 +50,21 @@ void ReportStartup(const QElapsedTimer& since_main)
     std::fflush(stdout);
 }
 
-// The main window and the virtual pad window side by side, centred together when the screen is
-// wide enough for both; otherwise the main window keeps to the left edge and the pad window to the
-// right edge, over as little of the main window as can be, and none of it off screen.
+// The main window and the virtual pad window side by side when the screen is wide enough, else one
+// above the other, else the pad window at the left edge; never one over the other's controls where
+// the screen has room. Frame sizes are known once the windows are shown: placed again then.
 void PlaceBesideEachOther(QWidget& main_window, QWidget& pad_window)
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (screen == nullptr) return;
-    const QRect area = screen->availableGeometry();
-    const QSize pad = pad_window.sizeHint();
-    const int both = main_window.width() + kPadWindowGap + pad.width();
-    main_window.move(both <= area.width() ? area.x() + (area.width() - both) / 2 : area.x(), main_window.y());
-    const int pad_x = std::min(main_window.x() + main_window.width() + kPadWindowGap, area.right() + 1 - pad.width());
-    const int pad_y = std::min(main_window.y(), area.bottom() + 1 - pad.height());
-    pad_window.move(std::max(pad_x, area.x()), std::max(pad_y, area.y()));
+    const auto frame = [](const QWidget& w, QSize inner) {
+        return inner + (w.frameGeometry().size() - w.geometry().size());
+    };
+    const WindowPairPlacement placed = PlaceMainAndPadWindows(
+        screen->availableGeometry(), frame(main_window, main_window.size()),
+        frame(pad_window, pad_window.size().expandedTo(pad_window.sizeHint())), kPadWindowGap);
+    main_window.move(placed.main);
+    pad_window.move(placed.pad);
 }
 
 }  // namespace
@@ -148,6 +150,8 @@ int main(int argc, char** argv)
             auto* pad_window = new VirtualPadWindow(pad, window);
             PlaceBesideEachOther(*window, *pad_window);
             pad_window->show();
+            QObject::connect(window, &CqorinDlg::firstPainted, pad_window,
+                             [window, pad_window] { PlaceBesideEachOther(*window, *pad_window); });
             // Above the main window once that is shown, where the two overlap on a small screen.
             QTimer::singleShot(0, pad_window, &QWidget::raise);
         }

@@ -1,11 +1,14 @@
 #include "app/main_screen.h"
 
+#include <algorithm>
 #include <iterator>
 #include <span>
 
 #include <QDesktopServices>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QScreen>
 #include <QUrl>
 
@@ -37,6 +40,50 @@ constexpr auto kOverlayRows = std::span(table::kControls).subspan(table::kNormal
 
 // Just below "ACTIVATE PROFILES", as wide as the button.
 constexpr QRect kActivationProgressRect{702, 684, 251, 6};
+
+// The free band along the bottom edge, under the web-site button and left of "ACTIVATE PROFILES".
+constexpr QRect kWebSiteNoticeRect{52, 686, 646, 34};
+constexpr std::chrono::seconds kWebSiteNoticeTime{10};
+constexpr int kWebSiteNoticePixels = 13;
+
+// Said when the web-site button finds no browser to start; %1 is the address.
+constexpr std::array<std::u16string_view, kLanguageCount> kNoBrowserTexts = {
+    u"No web browser could be started. Our web site: %1",
+    u"Impossible de lancer un navigateur web. Notre site : %1",
+    u"Es konnte kein Webbrowser gestartet werden. Unsere Website: %1",
+    u"Er kon geen webbrowser worden gestart. Onze website: %1",
+    u"No se pudo iniciar un navegador web. Nuestro sitio web: %1",
+    u"Impossibile avviare un browser web. Il nostro sito: %1",
+    u"Não foi possível iniciar um navegador. O nosso site: %1",
+    u"Nie można uruchomić przeglądarki. Nasza strona: %1",
+    u"Не удалось запустить веб-браузер. Наш сайт: %1",
+    u"Nepodařilo se spustit webový prohlížeč. Náš web: %1",
+    u"Nepodarilo sa spustiť webový prehliadač. Náš web: %1",
+};
+
+QString NoBrowserText(int language, const QString& address)
+{
+    const std::size_t row = language >= 0 && language < kLanguageCount ? static_cast<std::size_t>(language) : 0;
+    const std::u16string_view text = kNoBrowserTexts[row];
+    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())).arg(address);
+}
+
+// Tab order: the slot strip down the left edge, the header, the library column, the editor tiles
+// row by row, the switches row by row, then the bottom row; the overlay buttons left to right.
+constexpr std::array<int, 29> kReadingOrder = {
+    IDC_SLOT_1, IDC_SLOT_1 + 1, IDC_SLOT_1 + 2, IDC_SLOT_4, IDC_GENERAL,
+    IDC_NEW_PROFILE, IDC_PROFILE_NAME,
+    IDC_CONTROLLER_PROFILES, IDC_MY_PROFILES, IDC_DOWNLOAD_PROFILES, IDC_MAKER_PROFILES,
+    IDC_CURVE, IDC_MAPPING, IDC_TRIGGERS, IDC_MACROS,
+    IDC_SHORTCUTS_ON, IDC_SHORTCUTS_OFF, IDC_MACRO_ON, IDC_MACRO_OFF,
+    IDC_LIGHTING_ON, IDC_LIGHTING_OFF, IDC_VIBRATION_ON, IDC_VIBRATION_OFF,
+    IDC_WEB_SITE, IDC_ACTIVATE, IDC_EXIT,
+    IDC_QUIT_YES, IDC_QUIT_NO, IDC_ACTIVATION_OK,
+};
+static_assert(kReadingOrder.size() == table::kControls.size());
+
+// The strip the arrow keys walk: the four slots and the general settings tab below them.
+constexpr std::array<int, 5> kSlotStrip = {IDC_SLOT_1, IDC_SLOT_1 + 1, IDC_SLOT_1 + 2, IDC_SLOT_4, IDC_GENERAL};
 
 QString AccessibleNameOf(const layout::Row& entry, int language)
 {
@@ -201,10 +248,16 @@ void CqorinDlg::CreateControls()
     name_label_ = new CMyStatic(screen_);
     name_label_->setGeometry(ToQRect(name.rect));
     name_label_->SetControlId(kProfileNameCaptionId);
-    name_label_->setAlignment(Qt::AlignCenter);
+    name_label_->SetElidedTextArea(ToQRect(table::kProfileNameText).translated(-ToQRect(name.rect).topLeft()));
     name_label_->setAccessibleName(ToQString(name.name));
+    name_label_->setAccessibleDescription(ToQString(name.name));
     name_label_->installEventFilter(this);
+    name_label_->setFocusPolicy(Qt::TabFocus);  // it opens the naming screen like a button
     screen_->RegisterControl(IDC_PROFILE_NAME, name_label_);
+    for (std::size_t i = 1; i < kReadingOrder.size(); ++i) {
+        QWidget::setTabOrder(screen_->Control(kReadingOrder[i - 1]), screen_->Control(kReadingOrder[i]));
+    }
+    for (int id : kSlotStrip) screen_->Control(id)->installEventFilter(this);
     activation_progress_ = new BlockProgressBar(kBlockCount, screen_);
     activation_progress_->setGeometry(kActivationProgressRect);
     activation_progress_->hide();
@@ -248,7 +301,12 @@ void CqorinDlg::ApplyImageRead(bool read_ok, bool derive_all_slots)
 
 void CqorinDlg::ShowProfileName()
 {
-    name_label_->setText(state().current_profile_name);
+    const QString& name = state().current_profile_name;
+    name_label_->setText(name);
+    // A long name is cut on the screen: the whole of it stays within reach.
+    name_label_->setToolTip(name);
+    const layout::Row& row = layout::At(table::kControls, IDC_PROFILE_NAME);
+    name_label_->setAccessibleName(name.isEmpty() ? ToQString(row.name) : ToQString(row.name) + QStringLiteral(": ") + name);
 }
 
 void CqorinDlg::HideMainControls()
@@ -267,6 +325,47 @@ void CqorinDlg::ShowMainControls()
         Button(IDC_QUIT_NO)->show();
     } else {
         for (const layout::Row& row : kNormalRows) screen_->Control(row.id)->show();
+        // Coming from the greeting the mouse still rests on Enter, next to Exit.
+        if (startup_window_ && !startup_window_->isHidden()) greeting_left_at_ = Now();
+    }
+}
+
+std::chrono::steady_clock::time_point CqorinDlg::Now() const
+{
+    return options_.now ? options_.now() : std::chrono::steady_clock::now();
+}
+
+void CqorinDlg::OpenWebSite()
+{
+    if (!IsOpenableWebAddress(options_.web_site)) return;
+    const QUrl address(options_.web_site);
+    const bool started = options_.open_url ? options_.open_url(address) : QDesktopServices::openUrl(address);
+    if (started) return;
+    // Without a browser the click would do nothing visible: say where the site is instead.
+    if (!web_site_notice_) {
+        auto* notice = new QLabel(screen_);
+        notice->setObjectName(QStringLiteral("webSiteNotice"));
+        notice->setGeometry(kWebSiteNoticeRect);
+        notice->setWordWrap(true);
+        notice->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        QFont font(QString::fromLatin1(kTextFace));
+        font.setPixelSize(kWebSiteNoticePixels);
+        notice->setFont(font);
+        auto* hide_timer = new QTimer(notice);
+        hide_timer->setObjectName(QStringLiteral("hideTimer"));
+        hide_timer->setSingleShot(true);
+        connect(hide_timer, &QTimer::timeout, notice, &QWidget::hide);
+        notice->setStyleSheet(QStringLiteral(
+            "QLabel { background: rgba(20, 20, 24, 235); color: white; border: 1px solid #7a7a80; padding: 1px 6px; }"));
+        web_site_notice_ = notice;
+    }
+    const QString text = NoBrowserText(screen_->context().localisation.language, options_.web_site);
+    web_site_notice_->setProperty("text", text);
+    web_site_notice_->setAccessibleName(text);
+    web_site_notice_->show();
+    web_site_notice_->raise();
+    if (auto* hide_timer = web_site_notice_->findChild<QTimer*>(QStringLiteral("hideTimer"))) {
+        hide_timer->start(kWebSiteNoticeTime);
     }
 }
 
@@ -379,12 +478,12 @@ void CqorinDlg::OnCommand(int id)
     case IDC_GENERAL: OpenEditorForSlot(kEditorGeneral); break;
     case IDC_ACTIVATE: Activate(); break;
     case IDC_ACTIVATION_OK: DismissActivationResult(); break;
-    case IDC_EXIT: AskQuit(); break;
+    case IDC_EXIT:
+        if (Now() - greeting_left_at_ >= kExitGuard) AskQuit();
+        break;
     case IDC_QUIT_YES: AnswerQuit(true); break;
     case IDC_QUIT_NO: AnswerQuit(false); break;
-    case IDC_WEB_SITE:
-        if (IsOpenableWebAddress(options_.web_site)) (void)QDesktopServices::openUrl(QUrl(options_.web_site));
-        break;
+    case IDC_WEB_SITE: OpenWebSite(); break;
     case IDC_SHORTCUTS_ON:
     case IDC_SHORTCUTS_OFF:
         model_.SetShortcuts(id == IDC_SHORTCUTS_ON);
@@ -540,6 +639,21 @@ bool CqorinDlg::event(QEvent* event)
     return QDialog::event(event);
 }
 
+bool CqorinDlg::MoveAlongSlotStrip(QWidget* from, int key)
+{
+    int step = 0;
+    if (key == Qt::Key_Up || key == Qt::Key_Left) step = -1;
+    if (key == Qt::Key_Down || key == Qt::Key_Right) step = 1;
+    const auto* at = std::find_if(kSlotStrip.begin(), kSlotStrip.end(),
+                                  [this, from](int id) { return screen_->Control(id) == from; });
+    if (step == 0 || at == kSlotStrip.end()) return false;
+    // Only the focus moves: choosing a slot may open its editor, which F2 or a click asks for.
+    const auto count = static_cast<std::ptrdiff_t>(kSlotStrip.size());
+    const std::ptrdiff_t next = ((at - kSlotStrip.begin()) + step + count) % count;
+    screen_->Control(kSlotStrip[static_cast<std::size_t>(next)])->setFocus(Qt::TabFocusReason);
+    return true;
+}
+
 bool CqorinDlg::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Paint && !painted_) {
@@ -550,6 +664,14 @@ bool CqorinDlg::eventFilter(QObject* watched, QEvent* event)
     if (watched == name_label_ && event->type() == QEvent::MouseButtonRelease) {
         OnCommand(IDC_PROFILE_NAME);
         return true;
+    }
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (watched == name_label_ && key->key() == kActivationKey && key->modifiers() == Qt::NoModifier) {
+            OnCommand(IDC_PROFILE_NAME);
+            return true;
+        }
+        if (MoveAlongSlotStrip(static_cast<QWidget*>(watched), key->key())) return true;
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -18,6 +18,7 @@
 #include <QPointer>
 #include <QStringList>
 #include <QTimer>
+#include <QUrl>
 
 #include "app/main_screen_model.h"
 #include "controller/activation.h"
@@ -58,7 +59,14 @@ struct MainScreenOptions {
     JobRunner* jobs = nullptr;      // the application's; null: the window runs its own
     // Tests tick the timers themselves: they stay active but never fire on their own.
     bool timers_ticked_by_hand = false;
+    // Empty: the steady clock. Tests step their own.
+    std::function<std::chrono::steady_clock::time_point()> now;
+    // Empty: the desktop's browser. Returns whether one could be started.
+    std::function<bool(const QUrl&)> open_url;
 };
+
+// Exit sits almost where the greeting's Enter was: a double-click on Enter must not ask to quit.
+inline constexpr std::chrono::milliseconds kExitGuard{400};
 
 class CqorinDlg : public QDialog, public ScreenHost {
     Q_OBJECT
@@ -121,6 +129,8 @@ public:
     // Between the click on "ACTIVATE PROFILES" and its result.
     [[nodiscard]] bool activation_running() const { return activation_running_; }
     [[nodiscard]] const BlockProgressBar* activation_progress() const { return activation_progress_; }
+    // Shown when no browser could be started for the web-site button; null until then.
+    [[nodiscard]] QWidget* web_site_notice() const { return web_site_notice_.data(); }
     // Starts a timer of this window or of its child screens with its period.
     void StartTimer(QTimer& timer, std::chrono::milliseconds period) const override;
 
@@ -148,6 +158,10 @@ private:
     void CreateEditor(int n);
     void OpenScreen(int control_id);
     void AskQuit();
+    void OpenWebSite();
+    // Arrow keys on the slot strip move the focus along it; false for any other key or widget.
+    bool MoveAlongSlotStrip(QWidget* from, int key);
+    [[nodiscard]] std::chrono::steady_clock::time_point Now() const;
     void AnswerQuit(bool yes);
     void Activate();
     void DismissActivationResult();
@@ -180,6 +194,8 @@ private:
     bool activation_running_ = false;
     BlockProgressBar* activation_progress_ = nullptr;
     bool painted_ = false;
+    std::chrono::steady_clock::time_point greeting_left_at_{};
+    QPointer<QWidget> web_site_notice_;
     std::size_t main_pictures_loaded_ = 0;  // of kButtons, then the name label and the background
 };
 

@@ -19,6 +19,8 @@ enum PadInput : int {
 };
 
 constexpr int kStatusRefreshMs = 250;
+constexpr QSize kInputMinimum{44, 36};
+constexpr int kInputMaximumWidth = 64;
 
 struct GridInput {
     const char* label;
@@ -52,8 +54,8 @@ VirtualPadWindow::VirtualPadWindow(std::shared_ptr<SimulatedController> pad, QWi
     auto* face = new QGridLayout(face_box);
     const GridInput face_inputs[] = {
         {"△", {kTriangle}, 0, 1}, {"□", {kSquare}, 1, 0}, {"○", {kCircle}, 1, 2}, {"×", {kCross}, 2, 1},
-        {"L1", {kL1}, 0, 3}, {"R1", {kR1}, 0, 4}, {"L2", {kL2}, 1, 3}, {"R2", {kR2}, 1, 4},
-        {"L3", {kL3}, 2, 3}, {"R3", {kR3}, 2, 4}, {"Touch", {kTouch}, 3, 3},
+        {"L1", {kL1}, 3, 0}, {"L2", {kL2}, 3, 1}, {"L3", {kL3}, 3, 2},
+        {"R1", {kR1}, 4, 0}, {"R2", {kR2}, 4, 1}, {"R3", {kR3}, 4, 2}, {"Touch", {kTouch}, 5, 1},
     };
     for (const auto& in : face_inputs) face->addWidget(AddInput(QString::fromUtf8(in.label), in.codes), in.row, in.column);
 
@@ -76,6 +78,7 @@ VirtualPadWindow::VirtualPadWindow(std::shared_ptr<SimulatedController> pad, QWi
 
     status_ = new QLabel(this);
     status_->setObjectName(QStringLiteral("status"));
+    status_->setWordWrap(true);  // a long status must not widen the window
     layout->addWidget(status_);
 
     connect(&status_timer_, &QTimer::timeout, this, &VirtualPadWindow::RefreshStatus);
@@ -86,7 +89,8 @@ VirtualPadWindow::VirtualPadWindow(std::shared_ptr<SimulatedController> pad, QWi
 QPushButton* VirtualPadWindow::AddInput(const QString& label, std::vector<int> codes) {
     auto* button = new QPushButton(label, this);
     button->setAccessibleName(tr("Hold %1").arg(label));
-    button->setMinimumSize(44, 36);
+    button->setMinimumSize(kInputMinimum);
+    button->setMaximumWidth(kInputMaximumWidth);  // three columns keep the window narrow
     button->setFocusPolicy(Qt::NoFocus);
     connect(button, &QPushButton::pressed, this, [this, codes] {
         for (int c : codes) (void)pad_->SetInputPressed(c, true);

@@ -1,7 +1,11 @@
 #include "ui/hover_button.h"
 
 #include <QEvent>
+#include <QKeyEvent>
+#include <QFocusEvent>
 #include <QPainter>
+
+#include "ui/focus_cues.h"
 
 #include "ui/messages.h"
 
@@ -10,6 +14,7 @@ namespace halvex {
 CHoverButton::CHoverButton(QWidget* parent) : QAbstractButton(parent)
 {
     setMouseTracking(true);
+    WatchKeyboardNavigation();
     setFocusPolicy(Qt::TabFocus);
     setAttribute(Qt::WA_NoSystemBackground);
 }
@@ -24,6 +29,7 @@ void CHoverButton::SetPicture(const Picture& picture)
 void CHoverButton::SetActive(bool active)
 {
     state_.active = active;
+    state_.selectable = true;
     update();
 }
 
@@ -89,10 +95,39 @@ bool CHoverButton::event(QEvent* event)
     return QAbstractButton::event(event);
 }
 
+void CHoverButton::keyPressEvent(QKeyEvent* event)
+{
+    // Enter and Space are swallowed on every screen: F2 is the keyboard's click.
+    if (event->key() == kActivationKey && event->modifiers() == Qt::NoModifier && isEnabled()) {
+        click();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
+}
+
 void CHoverButton::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     HoverButtonLook::paint(&painter, rect(), picture_, state_);
+    if (HoverButtonLook::ShowsHoverCue(state_)) PaintHoverCue(painter, rect());
+    if (keyboard_focus_ && hasFocus()) PaintFocusRing(painter, rect());
+}
+
+void CHoverButton::focusInEvent(QFocusEvent* event)
+{
+    // Back from another window: as it was.
+    if (event->reason() != Qt::ActiveWindowFocusReason) keyboard_focus_ = FocusCameByKeyboard(event->reason());
+    QAbstractButton::focusInEvent(event);
+    update();
+}
+
+void CHoverButton::focusOutEvent(QFocusEvent* event)
+{
+    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason) {
+        keyboard_focus_ = false;
+    }
+    QAbstractButton::focusOutEvent(event);
+    update();
 }
 
 }  // namespace halvex

@@ -11,6 +11,9 @@
 
 namespace halvex {
 
+// Clicks the control that holds the keyboard focus (Enter, Escape and Space stay swallowed).
+inline constexpr Qt::Key kActivationKey = Qt::Key_F2;
+
 class CHoverButton : public QAbstractButton {
     Q_OBJECT
 public:
@@ -34,7 +37,10 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void Rests();
@@ -47,6 +53,7 @@ private:
     int help_id_ = 0;
     HoverButtonState state_;
     HoverTracker tracker_;
+    bool keyboard_focus_ = false;  // the focus ring shows
 };
 
 }  // namespace halvex

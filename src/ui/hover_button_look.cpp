@@ -19,6 +19,12 @@ StripSpan HoverButtonLook::Span(int w, const HoverButtonState& state)
     return second ? strip::RightHalf(w) : strip::LeftHalf(w);
 }
 
+bool HoverButtonLook::ShowsHoverCue(const HoverButtonState& state)
+{
+    return state.hovered && state.selectable && !state.active && state.normal_state && !state.toggle_mode &&
+           !state.three_part;
+}
+
 void HoverButtonLook::paint(QPainter* painter, const QRect& rect, const Picture& picture,
                             const HoverButtonState& state)
 {

@@ -13,6 +13,7 @@ namespace halvex {
 
 struct HoverButtonState {
     bool active = false;        // selected tab or chosen option: second half without the pointer
+    bool selectable = false;    // one of a group where one is selected (SetActive has been used)
     bool normal_state = true;   // false: always the second half (the "on" look)
     bool hovered = false;
     bool three_part = false;
@@ -25,6 +26,9 @@ struct HoverButtonLook {
     [[nodiscard]] static StripSpan Span(int picture_width, const HoverButtonState& state);
     static void paint(QPainter* painter, const QRect& rect, const Picture& picture,
                       const HoverButtonState& state);
+    // Under the pointer but not selected: the strip shows the selected half, so the control adds an
+    // outline of its own that tells the two apart.
+    [[nodiscard]] static bool ShowsHoverCue(const HoverButtonState& state);
 };
 
 }  // namespace halvex

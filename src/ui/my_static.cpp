@@ -1,6 +1,10 @@
 #include "ui/my_static.h"
 
+#include <QFocusEvent>
 #include <QPainter>
+
+#include "ui/focus_cues.h"
+#include "ui/fonts.h"
 
 namespace halvex {
 
@@ -25,6 +29,7 @@ void StaticLook::paint(QPainter* painter, const QRect& rect, const Picture& pict
 CMyStatic::CMyStatic(QWidget* parent) : QLabel(parent)
 {
     setMouseTracking(true);
+    WatchKeyboardNavigation();
     setAutoFillBackground(false);
 }
 
@@ -42,7 +47,23 @@ void CMyStatic::SetControlId(int id)
         QPalette p = palette();
         p.setColor(QPalette::WindowText, Qt::white);
         setPalette(p);
+        QFont caption(QString::fromLatin1(kTextFace));
+        caption.setPixelSize(kProfileNameCaptionPixels);
+        caption.setBold(true);
+        setFont(caption);
     }
+}
+
+void CMyStatic::SetElidedTextArea(const QRect& area)
+{
+    elided_area_ = area;
+    update();
+}
+
+QString CMyStatic::DrawnText() const
+{
+    if (elided_area_.isEmpty()) return text();
+    return fontMetrics().elidedText(text(), Qt::ElideRight, elided_area_.width());
 }
 
 bool CMyStatic::event(QEvent* event)
@@ -58,8 +79,34 @@ void CMyStatic::paintEvent(QPaintEvent* event)
     {
         QPainter painter(this);
         StaticLook::paint(&painter, rect(), picture_, two_state_, tracker_.tracking());
+        if (!elided_area_.isEmpty()) {
+            painter.setFont(font());
+            painter.setPen(palette().color(QPalette::WindowText));
+            painter.drawText(elided_area_, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, DrawnText());
+        }
     }
-    QLabel::paintEvent(event);  // the text over the picture
+    if (elided_area_.isEmpty()) QLabel::paintEvent(event);  // the text over the picture
+    if (keyboard_focus_ && hasFocus()) {
+        QPainter painter(this);
+        PaintFocusRing(painter, rect());
+    }
+}
+
+void CMyStatic::focusInEvent(QFocusEvent* event)
+{
+    // Back from another window: as it was.
+    if (event->reason() != Qt::ActiveWindowFocusReason) keyboard_focus_ = FocusCameByKeyboard(event->reason());
+    QLabel::focusInEvent(event);
+    update();
+}
+
+void CMyStatic::focusOutEvent(QFocusEvent* event)
+{
+    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason) {
+        keyboard_focus_ = false;
+    }
+    QLabel::focusOutEvent(event);
+    update();
 }
 
 }  // namespace halvex

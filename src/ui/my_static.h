@@ -12,6 +12,8 @@
 namespace halvex {
 
 inline constexpr int kProfileNameCaptionId = 1142;
+// The caption of the profile name is large bold text, as the skin around it is drawn for.
+inline constexpr int kProfileNameCaptionPixels = 20;
 
 struct StaticLook {
     [[nodiscard]] static StripSpan Span(int picture_width, bool two_state, bool tracking);
@@ -26,18 +28,28 @@ public:
 
     void SetPicture(const Picture& picture, bool two_state);
     void SetControlId(int id);
+    // The text goes on one line in this part of the label (label coordinates), left-aligned and
+    // cut with an ellipsis where it does not fit; an empty area lets the label draw it as usual.
+    void SetElidedTextArea(const QRect& area);
+    [[nodiscard]] const QRect& elided_text_area() const { return elided_area_; }
+    // The text as drawn there (the whole text when it fits).
+    [[nodiscard]] QString DrawnText() const;
     [[nodiscard]] int controlId() const { return control_id_; }
     [[nodiscard]] bool tracking() const { return tracker_.tracking(); }
 
 protected:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     Picture picture_;
     bool two_state_ = false;
     int control_id_ = 0;
+    QRect elided_area_;
     HoverTracker tracker_;
+    bool keyboard_focus_ = false;  // the focus ring shows
 };
 
 }  // namespace halvex

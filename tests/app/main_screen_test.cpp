@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -108,6 +109,11 @@ protected:
         options.pause = [](std::chrono::milliseconds) {};
         options.firmware_check = std::move(check);
         options.timers_ticked_by_hand = timers_by_hand;
+        options.now = [this] { return now; };
+        options.open_url = [this](const QUrl& url) {
+            opened.push_back(url);
+            return browser_starts;
+        };
         dlg = std::make_unique<CqorinDlg>(bus, options);
         dlg->show();
         Settle();
@@ -141,6 +147,7 @@ protected:
         dlg->startup_window()->OnVisibilityTimer();
         ASSERT_TRUE(Visible(*dlg->startup_window(), IDC_ENTER));
         Click(*dlg->startup_window(), IDC_ENTER);
+        now += std::chrono::seconds(1);  // past the guard on Exit
     }
 
     void Click(SkinScreen& screen, int id)
@@ -190,6 +197,9 @@ protected:
     SimulatedDeviceBus bus;
     std::shared_ptr<SimulatedController> pad;
     std::unique_ptr<CqorinDlg> dlg;
+    std::chrono::steady_clock::time_point now{std::chrono::hours(1)};
+    bool browser_starts = true;
+    std::vector<QUrl> opened;
 };
 
 const std::vector<QString> kDefaultNames = {"Default0", "Default1", "Default2", "Default3"};
@@ -244,7 +254,8 @@ TEST_F(MainScreenTest, EveryControlSitsWhereItsLayoutTablePutsIt)
         ASSERT_NE(control, nullptr);
         EXPECT_EQ(control->geometry(), ToQRect(row.rect));
         if (!row.name.empty()) {
-            EXPECT_EQ(control->accessibleName(), ToQString(row.name));
+            // The name caption's says which name it holds too.
+            EXPECT_TRUE(control->accessibleName().startsWith(ToQString(row.name))) << control->accessibleName().toStdString();
         }
         EXPECT_FALSE(control->accessibleName().isEmpty());
     }
@@ -577,6 +588,64 @@ TEST_F(MainScreenTest, QuitQuestionNoReturnsAndYesClosesTheSessionAndTheDevice)
     EXPECT_FALSE(dlg->isVisible());
 }
 
+TEST_F(MainScreenTest, DoubleClickOnEnterDoesNotAskToQuitButExitWorksAMomentLater)
+{
+    Plug(Pad());
+    Start();
+    dlg->OnVersionTimer();
+    Settle();
+    auto* greeting = dlg->startup_window();
+    greeting->OnVersionTimer();
+    Settle();
+    greeting->OnVisibilityTimer();
+    const QPoint spot = greeting->mapTo(dlg.get(), greeting->Control(IDC_ENTER)->geometry().center());
+    // Both clicks of the double-click land where the mouse is; the second finds Exit there.
+    const auto click_at_spot = [&] {
+        QWidget* target = dlg->childAt(spot);
+        EXPECT_NE(target, nullptr);
+        if (target == nullptr) return static_cast<QWidget*>(nullptr);
+        QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(dlg.get(), spot));
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Settle();
+        return target;
+    };
+    EXPECT_EQ(click_at_spot(), greeting->Control(IDC_ENTER));
+    now += std::chrono::milliseconds(250);
+    EXPECT_EQ(click_at_spot(), dlg->Control(IDC_EXIT));
+    EXPECT_FALSE(dlg->state().quit_confirm_shown);
+    EXPECT_EQ(VisibleMainControls(), kNormalSet);
+
+    now += kExitGuard;
+    Click(IDC_EXIT);
+    EXPECT_TRUE(dlg->state().quit_confirm_shown);
+}
+
+TEST_F(MainScreenTest, WebSiteButtonWithoutABrowserShowsTheAddress)
+{
+    Plug(Pad());
+    Start();
+    EnterMainScreen();
+    Click(IDC_WEB_SITE);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], QUrl(QStringLiteral("https://example.invalid/")));
+    EXPECT_EQ(dlg->web_site_notice(), nullptr) << "a browser started: nothing more to say";
+
+    browser_starts = false;
+    Click(IDC_WEB_SITE);
+    ASSERT_NE(dlg->web_site_notice(), nullptr);
+    EXPECT_TRUE(dlg->web_site_notice()->isVisible());
+    const auto* notice = qobject_cast<QLabel*>(dlg->web_site_notice());
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->text().contains(QStringLiteral("https://example.invalid/"))) << notice->text().toStdString();
+    EXPECT_EQ(notice->accessibleName(), notice->text());
+    // It covers no control the user may want next.
+    for (int id : kNormalSet) {
+        SCOPED_TRACE(id);
+        EXPECT_FALSE(notice->geometry().intersects(dlg->Control(id)->geometry()));
+    }
+}
+
 TEST_F(MainScreenTest, WindowManagerCloseEndsAtOnceWithoutQuestionOrSessionClose)
 {
     Plug(Pad());
@@ -740,6 +809,112 @@ TEST_F(MainScreenTest, EnterEscapeAndSpaceAreSwallowed)
         EXPECT_TRUE(dlg->isVisible());
         EXPECT_FALSE(dlg->state().quit_confirm_shown);
     }
+}
+
+TEST_F(MainScreenTest, KeyboardAloneWalksEveryControlInReadingOrderAndActivatesTheFocusedOne)
+{
+    Plug(Pad());
+    Start();
+    EnterMainScreen();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    dlg->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dlg.get())) << "the main window never became active";
+    const std::vector<int> reading_order = {
+        1097, 1098, 1099, 1100, IDC_GENERAL, IDC_NEW_PROFILE, IDC_PROFILE_NAME,
+        IDC_CONTROLLER_PROFILES, IDC_MY_PROFILES, IDC_DOWNLOAD_PROFILES, IDC_MAKER_PROFILES,
+        IDC_CURVE, IDC_MAPPING, IDC_TRIGGERS, IDC_MACROS,
+        IDC_SHORTCUTS_ON, IDC_SHORTCUTS_OFF, IDC_MACRO_ON, IDC_MACRO_OFF,
+        IDC_LIGHTING_ON, IDC_LIGHTING_OFF, IDC_VIBRATION_ON, IDC_VIBRATION_OFF,
+        IDC_WEB_SITE, IDC_ACTIVATE, IDC_EXIT};
+    ASSERT_EQ(reading_order.size(), kNormalSet.size());
+    const auto focused_id = [this]() -> int {
+        QWidget* focus = QApplication::focusWidget();
+        for (int id : kAllControls) {
+            if (dlg->Control(id) == focus) return id;
+        }
+        return 0;
+    };
+    const auto press = [](int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr) << "nothing holds the focus";
+        QTest::keyClick(focus, static_cast<Qt::Key>(key), modifiers);
+    };
+
+    dlg->Control(IDC_EXIT)->setFocus(Qt::TabFocusReason);
+    std::vector<int> walked;
+    for (std::size_t i = 0; i < reading_order.size(); ++i) {
+        press(Qt::Key_Tab);
+        walked.push_back(focused_id());
+        EXPECT_FALSE(QApplication::focusWidget()->accessibleName().isEmpty()) << walked.back();
+    }
+    EXPECT_EQ(walked, reading_order) << "Tab from Exit wraps round every control once, in reading order";
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(focused_id(), IDC_ACTIVATE) << "Shift+Tab goes back";
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(focused_id(), IDC_WEB_SITE);
+
+    // The arrow keys walk the slot strip round, moving only the focus.
+    const int active_before = dlg->image().active_slot();
+    dlg->Control(1097)->setFocus(Qt::TabFocusReason);
+    struct ArrowCase {
+        int key;
+        int expected;
+    } const arrows[] = {{Qt::Key_Down, 1098}, {Qt::Key_Right, 1099}, {Qt::Key_Down, 1100},
+                        {Qt::Key_Down, IDC_GENERAL}, {Qt::Key_Down, 1097}, {Qt::Key_Up, IDC_GENERAL},
+                        {Qt::Key_Left, 1100}};
+    for (const ArrowCase& c : arrows) {
+        press(c.key);
+        EXPECT_EQ(focused_id(), c.expected);
+    }
+    EXPECT_EQ(dlg->image().active_slot(), active_before);
+
+    // F2 clicks the focused control; Enter, Escape and Space still do nothing.
+    dlg->Control(1098)->setFocus(Qt::TabFocusReason);
+    for (int key : {Qt::Key_Return, Qt::Key_Escape, Qt::Key_Space}) press(key);
+    EXPECT_EQ(dlg->image().active_slot(), active_before);
+    press(kActivationKey);
+    EXPECT_EQ(dlg->image().active_slot(), 1);
+    EXPECT_TRUE(Active(1098));
+    dlg->Control(IDC_PROFILE_NAME)->setFocus(Qt::TabFocusReason);
+    press(kActivationKey);
+    EXPECT_EQ(dlg->last_requested_screen(), IDC_PROFILE_NAME);
+    dlg->Control(IDC_EXIT)->setFocus(Qt::TabFocusReason);
+    press(kActivationKey);
+    EXPECT_TRUE(dlg->state().quit_confirm_shown);
+}
+
+TEST_F(MainScreenTest, LongProfileNameIsCutBeforeThePencilAndKeptWholeInTooltipAndAccessibleName)
+{
+    const std::string long_name(31, 'W');
+    Plug(Pad({long_name, "Short"}));
+    Start();
+    EnterMainScreen();
+    auto* caption = static_cast<CMyStatic*>(dlg->Control(IDC_PROFILE_NAME));
+    const QString whole = QString::fromStdString(long_name);
+    ASSERT_EQ(caption->text(), whole);
+    EXPECT_EQ(caption->toolTip(), whole);
+    EXPECT_EQ(caption->accessibleName(), QStringLiteral("Profile name: ") + whole);
+    EXPECT_TRUE(caption->font().bold());
+    EXPECT_EQ(caption->font().pixelSize(), kProfileNameCaptionPixels);
+    const QRect area = caption->elided_text_area();
+    ASSERT_FALSE(area.isEmpty());
+    EXPECT_TRUE(caption->DrawnText().endsWith(QChar(0x2026))) << caption->DrawnText().toStdString();
+
+    // Nothing is drawn outside the text area: the pencil and the frame stay as they were.
+    const QImage with_name = test::Render(*caption);
+    caption->setText(QString());
+    const QImage without = test::Render(*caption);
+    for (int x = 0; x < with_name.width(); ++x) {
+        if (x >= area.left() && x <= area.right()) continue;
+        for (int y = 0; y < with_name.height(); ++y) {
+            ASSERT_EQ(with_name.pixel(x, y), without.pixel(x, y)) << "text drawn at " << x << "," << y;
+        }
+    }
+    EXPECT_NE(with_name, without) << "the name was not drawn at all";
+
+    Click(1098);
+    EXPECT_EQ(caption->DrawnText(), QStringLiteral("Short"));
+    EXPECT_EQ(caption->accessibleName(), QStringLiteral("Profile name: Short"));
 }
 
 TEST_F(MainScreenTest, VersionTimerStopsOnceTheVersionIsRead)

@@ -122,5 +122,16 @@ TEST_F(VirtualPadWindowTest, HoldingAnInputLeavesTheMainWindowActiveWithItsFocus
     EXPECT_EQ(QApplication::activeWindow(), &main_window);
 }
 
+TEST_F(VirtualPadWindowTest, IsNarrowEnoughToSitBesideTheMainWindowOnA1600PixelScreen)
+{
+    // 1600 less the 1280-pixel main window, a 16-pixel gap and a few pixels of window frames.
+    constexpr int kRoomBeside = 1600 - 1280 - 16 - 8;
+    for (const char* step : {"unplugged", "plugged in"}) {
+        SCOPED_TRACE(step);
+        EXPECT_LE(window.sizeHint().width(), kRoomBeside);
+        Named("plug")->click();
+    }
+}
+
 }  // namespace
 }  // namespace halvex

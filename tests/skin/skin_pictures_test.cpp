@@ -99,7 +99,8 @@ TEST(SkinPictures, StripsAreTheControlWidthTimesTheirParts) {
   }
 }
 
-// Questions and results leave the screen around their panel visible.
+// Questions and results leave the screen around their panel visible; the not-detected screen is
+// whole, so nothing of the greeting or the main screen shows around its message.
 TEST(SkinPictures, OverlaysAreClearOutsideTheirPanel) {
   EnsureSkinApp();
   for (const skin::PictureRecipe& recipe : skin::AllPictures()) {
@@ -107,8 +108,14 @@ TEST(SkinPictures, OverlaysAreClearOutsideTheirPanel) {
     const QString name = QString::fromUtf8(recipe.name.data(), qsizetype(recipe.name.size()));
     const QImage image(skin::PictureFile(kResDir, QStringLiteral("English"), name));
     ASSERT_FALSE(image.isNull()) << name.toStdString();
-    EXPECT_EQ(qAlpha(image.pixel(4, 4)), 0) << name.toStdString();
-    EXPECT_EQ(qAlpha(image.pixel(1275, 715)), 0) << name.toStdString();
+    const bool whole = name == QLatin1String("init/notdetected.png");
+    for (const QPoint at : {QPoint(4, 4), QPoint(1275, 715)})
+      EXPECT_EQ(qAlpha(image.pixel(at)), whole ? 255 : 0) << name.toStdString() << " at " << at.x() << "," << at.y();
+    if (whole) {
+      // Where the greeting's pad drawing and the main screen's switches would show through.
+      for (const QPoint at : {QPoint(640, 560), QPoint(500, 600), QPoint(860, 520), QPoint(640, 700)})
+        EXPECT_EQ(qAlpha(image.pixel(at)), 255) << name.toStdString() << " at " << at.x() << "," << at.y();
+    }
     int drawn = 0;
     for (int y = 0; y < image.height(); y += 8)
       for (int x = 0; x < image.width(); x += 8) drawn += qAlpha(image.pixel(x, y)) > 0;

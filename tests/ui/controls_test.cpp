@@ -19,6 +19,7 @@
 #include <QTest>
 
 #include "ui/arraw_top_combo_box.h"
+#include "ui/focus_cues.h"
 #include "ui/fonts.h"
 #include "ui/help_pictures.h"
 #include "ui/layout_geometry.h"
@@ -111,6 +112,78 @@ TEST_F(SkinFixture, ButtonWithMissingPictureDrawsNothingButStillClicks)
     const QImage frame = test::Render(screen);
     EXPECT_NEAR(At(frame, 20, 300).blue(), kBackground.blue(), 3);
     EXPECT_NEAR(At(frame, 20, 300).red(), kBackground.red(), 3);
+}
+
+// Two tabs of one group: the first selected, the second under the pointer. The skin draws hover
+// with the selected half; the control's own outline must still tell them apart.
+TEST_F(SkinFixture, HoveredInactiveTabNeverLooksSelected)
+{
+    const Picture halves(test::Strip({QColor(200, 0, 0), QColor(0, 200, 0)}, 40, 30));
+    QWidget window;
+    window.resize(100, 40);
+    auto* selected = new CHoverButton(&window);
+    auto* hovered = new CHoverButton(&window);
+    for (CHoverButton* tab : {selected, hovered}) {
+        tab->resize(40, 30);
+        tab->SetPicture(halves);
+    }
+    selected->SetActive(true);
+    hovered->SetActive(false);
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(hovered, &enter);
+    ASSERT_TRUE(hovered->state().hovered);
+    EXPECT_NE(test::Render(*hovered), test::Render(*selected)) << "a hovered tab looks like the selected one";
+    // The selected tab under the pointer keeps the plain selected look, and so does a button of no
+    // group (hover is its only second look).
+    const QImage plain_selected = test::Render(*selected);
+    QCoreApplication::sendEvent(selected, &enter);
+    EXPECT_EQ(test::Render(*selected), plain_selected);
+    CHoverButton lone;
+    lone.resize(40, 30);
+    lone.SetPicture(halves);
+    QCoreApplication::sendEvent(&lone, &enter);
+    EXPECT_EQ(test::Render(lone), plain_selected);
+}
+
+TEST_F(SkinFixture, FocusedButtonShowsARingAndF2ClicksIt)
+{
+    const Picture flat(test::Strip({QColor(30, 30, 30), QColor(30, 30, 30)}, 40, 30));
+    QWidget window;
+    window.resize(100, 40);
+    auto* first = new CHoverButton(&window);
+    auto* second = new CHoverButton(&window);
+    second->move(50, 0);
+    for (CHoverButton* b : {first, second}) {
+        b->resize(40, 30);
+        b->SetPicture(flat);
+    }
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window)) << "the offscreen window never became active";
+    const QImage unfocused = test::Render(*second);
+    // Focus a window hands out on its own shows no ring; the keyboard's does.
+    second->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(second->hasFocus());
+    EXPECT_EQ(test::Render(*second), unfocused);
+    first->setFocus(Qt::OtherFocusReason);
+    // Qt moves the focus "by Tab" when the focused control is hidden: still no ring.
+    first->hide();
+    ASSERT_TRUE(second->hasFocus());
+    EXPECT_EQ(test::Render(*second), unfocused);
+    first->show();
+    first->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(first, Qt::Key_Tab);
+    ASSERT_TRUE(second->hasFocus());
+    const QImage focused = test::Render(*second);
+    EXPECT_EQ(At(focused, 2, 15), kFocusRingColour) << "no ring on the focused button's edge";
+    EXPECT_EQ(At(unfocused, 2, 15), QColor(30, 30, 30));
+    EXPECT_EQ(At(focused, 20, 15), QColor(30, 30, 30)) << "the ring covers the picture";
+
+    QSignalSpy clicks(second, &QAbstractButton::clicked);
+    QTest::keyClick(second, kActivationKey);
+    EXPECT_EQ(clicks.count(), 1);
+    QTest::keyClick(second, kActivationKey, Qt::ShiftModifier);  // another key: no click
+    EXPECT_EQ(clicks.count(), 1);
 }
 
 TEST_F(SkinFixture, HelpReportingSendsRestAndLeaveWithTheHelpId)

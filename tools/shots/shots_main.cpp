@@ -213,11 +213,20 @@ public:
         options.arguments = {QStringLiteral("halvex-shots"), QStringLiteral("--language"), QString::number(language)};
         options.pause = [](std::chrono::milliseconds) {};
         options.timers_ticked_by_hand = true;
+        // A second passes between any two readings: Exit's guard after Enter never holds a shot back.
+        options.now = [ticks = std::make_shared<int>(0)] {
+            return std::chrono::steady_clock::time_point{} + std::chrono::seconds(++*ticks);
+        };
         if (newer_firmware) options.firmware_check = NewerFirmwareCheck;
         CqorinDlg dialog(bus, options);
         RegisterEditorScreens(dialog);
         dialog.show();
         QCoreApplication::processEvents();
+        // The pad is opened and read on the device link: the pictures show what it read.
+        const QDeadlineTimer read_deadline(std::chrono::seconds(10));
+        while (!dialog.image_read_done() && !read_deadline.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
         if (newer_firmware) WaitForFirmwareCheck(dialog);
         bool ok = true;
         const QString suffix = LanguageFolder(language).toLower().chopped(1);

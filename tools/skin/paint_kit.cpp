@@ -458,7 +458,8 @@ void DrawMessage(QPainter& painter, const RenderContext& ctx, const Message& mes
   title.align = Qt::AlignLeft | Qt::AlignVCenter;
   title.colour = kTextPrimary;
   title.letter_spacing = 2.0;
-  ctx.Text(painter, QRectF(text_left, message.panel.top() + 20, text_width, 54), message.title,
+  // Every question and result titles in capitals, whatever case its translation is written in.
+  ctx.Text(painter, QRectF(text_left, message.panel.top() + 20, text_width, 54), message.title.toUpper(),
            title);
   if (!message.body.isEmpty()) {
     TextStyle body;

@@ -91,7 +91,7 @@ RenderResult Render(const PictureRecipe& recipe, int language) {
     recipe.draw(painter, ctx);
   }
   if (HasAlpha(recipe.kind)) image = image.convertToFormat(QImage::Format_ARGB32);
-  return {image, ctx.failures()};
+  return {image, ctx.failures(), ctx.fitted()};
 }
 
 QByteArray Encode(const PictureRecipe& recipe, const QImage& image) {

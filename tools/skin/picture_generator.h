@@ -26,6 +26,7 @@ struct FontFiles {
 struct RenderResult {
   QImage image;
   QStringList failures;
+  std::vector<FittedText> texts;  // every text drawn, with the size the fitter chose
 };
 [[nodiscard]] RenderResult Render(const PictureRecipe& recipe, int language);
 

@@ -1,5 +1,7 @@
 #include "picture_recipe.h"
 
+#include <cmath>
+
 #include "palette.h"
 #include "translations.h"
 
@@ -85,7 +87,15 @@ QString RenderContext::Tr(std::string_view key) const {
 
 void RenderContext::Text(QPainter& painter, const QRectF& box, const QString& text,
                          const TextStyle& style) const {
-  if (TextFitter::Draw(painter, box, text, style)) return;
+  const TextFitter::Layout layout = TextFitter::Fit(box, text, style);
+  if (!layout.lines.isEmpty()) {
+    // Scaled as the painter draws it (a picture drawn at twice the size has twice the pixels).
+    const QTransform& t = painter.worldTransform();
+    const double scale = std::hypot(t.m21(), t.m22());
+    fitted_.push_back({text, int(std::lround(layout.px * scale)), layout.lines, style.bold});
+    (void)TextFitter::Draw(painter, box, text, style);
+    return;
+  }
   failures_ << QStringLiteral("%1 [%2]: \"%3\" does not fit %4x%5 at %6 px")
                    .arg(QString::fromUtf8(picture_.data(), qsizetype(picture_.size())))
                    .arg(QString::fromUtf8(kLanguageFolders[std::size_t(language_)].data()))

@@ -34,6 +34,14 @@ enum class Kind {
 [[nodiscard]] int PartCount(Kind kind);
 [[nodiscard]] const char* KindName(Kind kind);
 
+// A text as the fitter placed it: the pixel size it chose and the lines it drew.
+struct FittedText {
+  QString text;
+  int px = 0;
+  QStringList lines;
+  bool bold = false;
+};
+
 // What a recipe gets: the language, the size it draws at, and a place for fit failures.
 class RenderContext {
  public:
@@ -49,6 +57,7 @@ class RenderContext {
   void Text(QPainter& painter, const QRectF& box, const QString& text, const TextStyle& style) const;
 
   [[nodiscard]] const QStringList& failures() const { return failures_; }
+  [[nodiscard]] const std::vector<FittedText>& fitted() const { return fitted_; }
 
  private:
   std::string_view picture_;
@@ -57,6 +66,7 @@ class RenderContext {
   QSize control_;
   bool language_neutral_;
   mutable QStringList failures_;
+  mutable std::vector<FittedText> fitted_;
 };
 
 using Recipe = std::function<void(QPainter&, const RenderContext&)>;

@@ -275,9 +275,11 @@ namespace {
 void DrawMainMask(QPainter& p, const RenderContext& ctx) {
   DrawMainBackground(p, ctx);
   static const PictureTable table = MainScreenPictures();
-  // The main screen's controls where it places them, in their normal look.
+  // The main screen's controls where it places them, in their normal look; not the name field,
+  // whose name the program writes and which would show empty under the veil.
   for (std::size_t i = 0; i < main_layout::kNormalCount; ++i) {
     const halvex::layout::Row& at = main_layout::kControls[i];
+    if (at.kind == halvex::layout::Kind::PictureLabel) continue;
     const std::string name = halvex::layout::SkinFileName(at.picture);
     const auto recipe = std::find_if(table.begin(), table.end(), [&](const PictureRecipe& r) { return r.name == name; });
     if (recipe == table.end()) continue;

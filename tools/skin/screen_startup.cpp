@@ -43,7 +43,16 @@ void StartupBackground(QPainter& p, const RenderContext& ctx) {
 }
 
 void NotDetected(QPainter& p, const RenderContext& ctx) {
-  // The greeting stays visible around the message; only the pad is covered.
+  // A screen of its own, drawn over the greeting or over the main screen mid-session: no greeting
+  // and no pad drawing show around it, only the name and the message.
+  DrawWindow(p);
+  TextStyle brand;
+  brand.max_px = 64;
+  brand.floor_px = 40;
+  brand.bold = true;
+  brand.colour = kTextPrimary;
+  brand.letter_spacing = 18.0;
+  ctx.Text(p, QRectF(240, 96, 800, 70), QStringLiteral("HALVEX"), brand);
   DrawMessage(p, ctx, {QRectF(400, 240, 480, 230), Icon::Warning, kWarning,
                        ctx.Tr("init.not_detected_title"), ctx.Tr("init.not_detected")});
   DrawButtonSlot(p, kQuitSlot);

@@ -16,8 +16,8 @@ constexpr QChar kSoftHyphen(0x00AD);
 QString Visible(QString text) { return text.remove(kSoftHyphen); }
 
 // Greedy word wrap of one paragraph. A word that does not fit the rest of a line is broken at
-// its last soft hyphen that does (drawn as "-"); a word wider than the box alone stays on its own
-// line.
+// its last soft hyphen (drawn as "-") or after its last hard hyphen that does, so a compound goes
+// onto two lines rather than shrinking; a word wider than the box alone stays on its own line.
 QStringList WrapParagraph(const QString& paragraph, const QFontMetricsF& fm, double width) {
   QStringList lines;
   QString current;
@@ -28,17 +28,25 @@ QStringList WrapParagraph(const QString& paragraph, const QFontMetricsF& fm, dou
         current = head + word;
         break;
       }
-      int cut = -1;
-      for (int i = word.lastIndexOf(kSoftHyphen); i > 0; i = word.lastIndexOf(kSoftHyphen, i - 1)) {
-        if (fm.horizontalAdvance(Visible(head + word.left(i)) + QLatin1Char('-')) <= width) {
-          cut = i;
-          break;
+      QString line;
+      QString rest;
+      for (int i = int(word.size()) - 2; i > 0; --i) {
+        if (word[i] == kSoftHyphen) {
+          line = Visible(head + word.left(i)) + QLatin1Char('-');
+          rest = word.mid(i + 1);
+        } else if (word[i] == QLatin1Char('-')) {
+          line = Visible(head + word.left(i + 1));
+          rest = word.mid(i + 1);
+        } else {
+          continue;
         }
+        if (fm.horizontalAdvance(line) <= width) break;
+        line.clear();
       }
-      if (cut > 0) {
-        lines << Visible(head + word.left(cut)) + QLatin1Char('-');
+      if (!line.isEmpty()) {
+        lines << line;
         current.clear();
-        word = word.mid(cut + 1);
+        word = rest;
         continue;
       }
       if (current.isEmpty()) {

@@ -13,7 +13,7 @@ namespace {
 constexpr Translation kTable[] = {
     // Screen titles.
     {"title.controller_profiles",
-     {"CONTROLLER PROFILES", "PROFILS DE LA MANETTE", "CONTROLLER-PROFILE", "CONTROLLERPROFIELEN",
+     {"CONTROLLER PROFILES", "PROFILS DE LA MANETTE", "CONTROLLER-PROFILE", "CONTROLLER\u00ADPROFIELEN",
       "PERFILES DEL MANDO", "PROFILI DEL CONTROLLER", "PERFIS DO COMANDO", "PROFILE KONTROLERA",
       "ПРОФИЛИ КОНТРОЛЛЕРА", "PROFILY OVLADAČE", "PROFILY OVLÁDAČA"}},
     {"title.my_profiles",
@@ -86,7 +86,7 @@ constexpr Translation kTable[] = {
      {"Delete", "Supprimer", "Löschen", "Verwijderen", "Eliminar", "Elimina", "Eliminar", "Usuń",
       "Удалить", "Smazat", "Zmazať"}},
     {"btn.new",
-     {"New", "Nouveau", "Neu", "Nieuw", "Nuevo", "Nuovo", "Novo", "Nowy", "Новый", "Nový",
+     {"New", "Créer", "Neu", "Nieuw", "Nuevo", "Nuovo", "Novo", "Nowy", "Новый", "Nový",
       "Nový"}},
     {"btn.quit",
      {"Quit", "Quitter", "Beenden", "Afsluiten", "Salir", "Esci", "Sair", "Zakończ", "Выход",
