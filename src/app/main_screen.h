@@ -102,6 +102,7 @@ public:
     void OpenEditorForSlot(int n) override;
     void ChooseSlot(int slot) override;
     void EndProgram() override;
+    void OpenScreen(int control_id) override;
     [[nodiscard]] DeviceChangeSubscription RegisterForDeviceChanges(DeviceChangeHandler handler) override;
     void TrackScreen(HostedScreen& screen) override;
     void ForgetScreen(HostedScreen& screen) override;
@@ -156,7 +157,6 @@ private:
     void CloseHostedScreens();
     void OpenEditorFromMain(SlotEditor editor);
     void CreateEditor(int n);
-    void OpenScreen(int control_id);
     void AskQuit();
     void OpenWebSite();
     // Arrow keys on the slot strip move the focus along it; false for any other key or widget.
