@@ -438,16 +438,17 @@ void CqorinDlg::CreateEditor(int n)
     state().main_controls_visible = false;
 }
 
-void CqorinDlg::OpenScreen(int control_id)
+HostedScreen* CqorinDlg::OpenScreen(int control_id)
 {
     last_requested_screen_ = control_id;
     const auto it = screen_factories_.find(control_id);
     HostedScreen* screen = it != screen_factories_.end() && it->second ? it->second(*this) : nullptr;
-    if (screen == nullptr) return;  // that screen does not exist yet
+    if (screen == nullptr) return nullptr;  // that screen does not exist yet
     screen->show();
     screen->raise();
     if (control_id == IDC_PROFILE_NAME) HideMainControls();
     state().main_controls_visible = false;
+    return screen;
 }
 
 void CqorinDlg::ChooseSlot(int slot)

@@ -102,7 +102,7 @@ public:
     void OpenEditorForSlot(int n) override;
     void ChooseSlot(int slot) override;
     void EndProgram() override;
-    void OpenScreen(int control_id) override;
+    HostedScreen* OpenScreen(int control_id) override;
     [[nodiscard]] DeviceChangeSubscription RegisterForDeviceChanges(DeviceChangeHandler handler) override;
     void TrackScreen(HostedScreen& screen) override;
     void ForgetScreen(HostedScreen& screen) override;

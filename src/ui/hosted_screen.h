@@ -10,6 +10,8 @@
 
 #include <chrono>
 
+#include <QPointer>
+
 #include "controller/device_change_subscription.h"
 #include "ui/skin_screen.h"
 
@@ -39,6 +41,10 @@ public:
     void Discard();
     [[nodiscard]] bool closing() const { return closing_; }
 
+    // The screen that opened this one and hears its results (WM_FIRMWARE_UPDATED ...), or null.
+    void set_opener(QObject* opener) { opener_ = opener; }
+    [[nodiscard]] QObject* opener() const { return opener_.data(); }
+
 protected:
     // After the host has handled the change.
     virtual void OnDeviceChange(const DeviceChangeEvent& event);
@@ -54,6 +60,7 @@ private:
     ScreenHost& host_;
     DeviceChangeSubscription device_notification_;
     bool closing_ = false;
+    QPointer<QObject> opener_;
 };
 
 }  // namespace halvex

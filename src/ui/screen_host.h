@@ -44,8 +44,8 @@ public:
     // Ends the program (the start-up screen's Quit).
     virtual void EndProgram() = 0;
     // Opens the screen registered for control_id (the main screen's library buttons, the general
-    // settings' firmware update 1205); nothing while no such screen exists.
-    virtual void OpenScreen(int control_id) = 0;
+    // settings' firmware update 1205); null while no such screen exists.
+    virtual HostedScreen* OpenScreen(int control_id) = 0;
 
     // Shared data, all on the user-interface thread.
     [[nodiscard]] virtual ControllerImage& image() = 0;
