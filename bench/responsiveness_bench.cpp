@@ -5,7 +5,10 @@
 //    with a silent, slow or vanishing pad, and how long Enter takes to take effect (<= 20 ms,
 //    <= 100 ms);
 //  - an activation on a pad answering in 1 ms: its largest stall, and its total against the same
-//    activation run synchronously as halvexctl runs it (<= 1.05 x).
+//    activation run synchronously as halvexctl runs it (<= 1.05 x);
+//  - the main screen and the general settings screen with a pad that does not answer (no-reply:71,
+//    no-reply:7d) while their timers keep asking it and the user previews and tests the motors
+//    (<= 20 ms).
 // Usage: responsiveness_bench [--runs N]   (QT_QPA_PLATFORM=offscreen is set when unset)
 #include <algorithm>
 #include <chrono>
@@ -26,6 +29,9 @@
 #include "app/startup_screen.h"
 #include "controller/activation.h"
 #include "controller/command_sequences.h"
+#include "editors/editor_screens.h"
+#include "editors/general_settings_screen.h"
+#include "layout/general_layout.h"
 #include "sim/simulated_controller.h"
 #include "sim/simulated_device_bus.h"
 #include "ui/stall_meter.h"
@@ -106,6 +112,7 @@ struct Run {
         options.arguments = {QStringLiteral("bench")};
         meter.Start();
         dlg = std::make_unique<CqorinDlg>(bus, options);
+        RegisterEditorScreens(*dlg);
         dlg->show();
     }
     bool Visible(SkinScreen& screen, int id) { return screen.Control(id)->isVisibleTo(&screen); }
@@ -150,6 +157,50 @@ void StartStall(const char* name, const char* faults, bool reaches_main)
                 painted ? Ms(after_paint.largest_gap()) : -1.0, painted ? Ms(after_paint.largest_own_gap()) : -1.0);
     if (enter >= 0) std::printf(", Enter took effect after %.1f ms", enter);
     std::printf("\n");
+}
+
+// With a pad that never answers the given command: from the greeting to the main screen, three
+// seconds there (timer 1111 asks for the version with its back-off), then the general settings
+// screen for three seconds (its entry read, timer 333, a preview, a motor test, Back).
+void SilentScreensStall(const char* name, const char* faults)
+{
+    Run run(faults);
+    run.Start();
+    if (!StallMeter::RunUntil([&] { return run.Visible(*run.dlg->startup_window(), IDC_ENTER); }, kWait) ||
+        run.ClickEnter() < 0) {
+        std::printf("%-34s the main screen was never reached\n", name);
+        return;
+    }
+    StallMeter main_meter;
+    main_meter.Start();
+    StallMeter::RunFor(3s);
+    main_meter.Stop();
+
+    StallMeter general_meter;
+    general_meter.Start();
+    run.dlg->OnCommand(IDC_GENERAL);
+    CGeneralSeting* general = nullptr;
+    for (HostedScreen* screen : run.dlg->open_screens()) {
+        if (auto* g = dynamic_cast<CGeneralSeting*>(screen)) general = g;
+    }
+    if (general == nullptr) {
+        std::printf("%-34s no general settings screen\n", name);
+        return;
+    }
+    StallMeter::RunFor(1s);
+    const auto click = [&](int id) {
+        if (auto* button = qobject_cast<QAbstractButton*>(general->Control(id))) button->click();
+    };
+    click(layout::general::kPulseQuick);
+    click(layout::general::kTestLeft);
+    StallMeter::RunFor(1500ms);
+    click(layout::general::kBack);
+    click(layout::general::kPromptNo);
+    StallMeter::RunFor(500ms);
+    general_meter.Stop();
+    std::printf("%-34s main screen: largest stall %5.1f ms, own %5.1f ms; general settings: %5.1f ms, own %5.1f ms\n",
+                name, Ms(main_meter.largest_gap()), Ms(main_meter.largest_own_gap()), Ms(general_meter.largest_gap()),
+                Ms(general_meter.largest_own_gap()));
 }
 
 ActivationOutcome SynchronousActivation(const QString& firmware, double& ms)
@@ -274,6 +325,8 @@ int main(int argc, char** argv)
     StartStall("start, no stream (no-reply:7d)", "no-reply:7d", true);
     StartStall("start, pad slow (slow:5)", "slow:5", true);
     StartStall("start, pad gone mid read (unplug)", "unplug-after:200", false);
+    SilentScreensStall("screens, pad silent (no-reply:71)", "no-reply:71");
+    SilentScreensStall("screens, no stream (no-reply:7d)", "no-reply:7d");
     Activation(runs);
     return 0;
 }

@@ -724,6 +724,8 @@ void CqorinDlg::FollowPadIntoUpdateMode()
     }
     for (auto& editor : editors_) editor.clear();
     OpenEditorForSlot(kEditorGeneral);
+    // Without a general settings screen the main screen stays usable.
+    if (state().main_controls_visible) ShowMainControls();
 }
 
 bool CqorinDlg::event(QEvent* event)

@@ -28,6 +28,7 @@
 #include "editors/curve_screen.h"
 #include "editors/dead_zone_l2r2_screen.h"
 #include "editors/editor_screens.h"
+#include "general_shots.h"
 #include "layout/triggers_layout.h"
 #include "ui/my_both_slider_ctrl.h"
 #include "ui/my_slider_ctrl.h"
@@ -336,6 +337,7 @@ public:
             shot("triggers-save-prompt");
         });
         ok &= LibraryScreens(language);
+        ok &= GeneralSettingsShots(language, [this](int l, auto pad, const ShotSteps& steps) { return Run(l, std::move(pad), steps); });
         return ok;
     }
 
