@@ -176,9 +176,13 @@ void SilentScreensStall(const char* name, const char* faults)
     StallMeter::RunFor(3s);
     main_meter.Stop();
 
+    QElapsedTimer opening;
+    opening.start();
+    run.dlg->OnCommand(IDC_GENERAL);
+    const double open_ms = static_cast<double>(opening.nsecsElapsed()) / 1e6;
+    // From here on: what the screen's timers, its preview, motor test and Back do with the silent pad.
     StallMeter general_meter;
     general_meter.Start();
-    run.dlg->OnCommand(IDC_GENERAL);
     CGeneralSeting* general = nullptr;
     for (HostedScreen* screen : run.dlg->open_screens()) {
         if (auto* g = dynamic_cast<CGeneralSeting*>(screen)) general = g;
@@ -187,20 +191,34 @@ void SilentScreensStall(const char* name, const char* faults)
         std::printf("%-34s no general settings screen\n", name);
         return;
     }
+    StallMeter idle_meter;
+    idle_meter.Start();
     StallMeter::RunFor(1s);
+    idle_meter.Stop();
     const auto click = [&](int id) {
         if (auto* button = qobject_cast<QAbstractButton*>(general->Control(id))) button->click();
     };
+    StallMeter use_meter;
+    use_meter.Start();
     click(layout::general::kPulseQuick);
     click(layout::general::kTestLeft);
     StallMeter::RunFor(1500ms);
-    click(layout::general::kBack);
+    use_meter.Stop();
+    QElapsedTimer question;
+    question.start();
+    click(layout::general::kBack);  // the save question: its two full-window pictures are decoded
+    const double question_ms = static_cast<double>(question.nsecsElapsed()) / 1e6;
+    StallMeter::RunFor(200ms);
     click(layout::general::kPromptNo);
     StallMeter::RunFor(500ms);
     general_meter.Stop();
-    std::printf("%-34s main screen: largest stall %5.1f ms, own %5.1f ms; general settings: %5.1f ms, own %5.1f ms\n",
-                name, Ms(main_meter.largest_gap()), Ms(main_meter.largest_own_gap()), Ms(general_meter.largest_gap()),
+    std::printf("%-34s main screen: largest stall %5.1f ms, own %5.1f ms; general settings: opening it %5.1f ms "
+                "(its pictures), then %5.1f ms, own %5.1f ms\n",
+                name, Ms(main_meter.largest_gap()), Ms(main_meter.largest_own_gap()), open_ms, Ms(general_meter.largest_gap()),
                 Ms(general_meter.largest_own_gap()));
+    std::printf("%-34s   general settings while the pad is asked: idle %.1f ms, preview and motor test %.1f ms (own); "
+                "putting up the save question %.1f ms\n", "", Ms(idle_meter.largest_own_gap()), Ms(use_meter.largest_own_gap()),
+                question_ms);
 }
 
 ActivationOutcome SynchronousActivation(const QString& firmware, double& ms)

@@ -69,7 +69,9 @@ protected:
     {
         if (server().running()) PutVersionFile(served_);
     }
-    static DevSftpServer& server() { return DevSftpServer::Shared(); }
+    // Accounts of its own: starting a server sets its accounts' password, and the shared ones may
+    // be in use by another test program at the same time.
+    static DevSftpServer& server() { return DevSftpServer::ForProgram("halvexgeneral"); }
     static fs::path Folder() { return server().root() / "HX300/Firmware_updates_HX300_ES"; }
     static void PutVersionFile(const std::string& text)
     {
