@@ -12,6 +12,7 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include "app/main_screen.h"
 #include "app/startup_screen.h"
@@ -78,6 +79,11 @@ protected:
         options.read_timeout = start.read_timeout;
         options.settings_firmware_check = std::move(start.settings_check);
         options.firmware_check = std::move(start.startup_check);
+        options.web_site = QStringLiteral("https://example.invalid/");
+        options.open_url = [this](const QUrl& url) {
+            opened.push_back(url);
+            return browser_starts;
+        };
         options.now = [ticks = std::make_shared<int>(0)] {
             return std::chrono::steady_clock::time_point{} + std::chrono::seconds(++*ticks);
         };
@@ -161,6 +167,8 @@ protected:
     SimulatedDeviceBus bus;
     std::shared_ptr<SimulatedController> pad = SimulatedController::Create(GeneralPadState());
     std::unique_ptr<CqorinDlg> dlg;
+    std::vector<QUrl> opened;    // what the web-site button asked the browser for
+    bool browser_starts = true;
     bool attached_ = false;
 };
 

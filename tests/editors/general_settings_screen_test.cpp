@@ -337,6 +337,22 @@ TEST_F(GeneralScreenTest, MotorTestRunsItsThreeHundredTicksTenMillisecondsApartO
     EXPECT_EQ(pad->rumble().right, 0);
 }
 
+TEST_F(GeneralScreenTest, WebSiteButtonOpensTheSiteOrSaysWhereItIsOverThisScreen)
+{
+    Start();
+    CGeneralSeting* screen = OpenGeneral();
+    ASSERT_NE(screen, nullptr);
+    Click(*screen, general::kWebSite);
+    EXPECT_EQ(opened, (std::vector<QUrl>{QUrl(QStringLiteral("https://example.invalid/"))}));
+    EXPECT_EQ(dlg->web_site_notice(), nullptr);
+    browser_starts = false;
+    Click(*screen, general::kWebSite);
+    ASSERT_NE(dlg->web_site_notice(), nullptr);
+    EXPECT_TRUE(dlg->web_site_notice()->isVisible()) << "seen over the general settings, not under them";
+    const QWidget* at = dlg->childAt(dlg->web_site_notice()->geometry().center());
+    EXPECT_TRUE(at == dlg->web_site_notice() || dlg->web_site_notice()->isAncestorOf(at));
+}
+
 TEST_F(GeneralScreenTest, BackWithoutAPadStillLeavesAndSendsNothing)
 {
     Start();
