@@ -4,7 +4,6 @@
 #include <QLabel>
 
 #include "app/main_screen_model.h"
-#include "controller/command_sequences.h"
 #include "controller/device_link.h"
 #include "editors/live_capture.h"
 #include "layout/macro_layout.h"
@@ -94,13 +93,11 @@ CMacro::CMacro(ScreenHost& host)
     BuildControls();
     input_error_timer_.setSingleShot(true);
     connect(&input_error_timer_, &QTimer::timeout, this, &CMacro::OnInputErrorTimer);
-    capture_ = std::make_unique<LiveCapture>(*this, host.device_link(),
-                                             [this](const InputReport* report) { OnCaptureTick(report); });
+    capture_ = new LiveCapture(*this, host.device_link(), [this](const InputReport* report) { OnCaptureTick(report); });
     Enter();
     entered_ = true;
     // The pad streams its reports from now on; timer 10 looks at them while the step has the focus.
-    StreamOn();
-    capture_->Start();
+    StartCapture();
 }
 
 CMacro::~CMacro() { StopCapture(); }
@@ -185,7 +182,7 @@ const Picture& CMacro::SymbolPicture(MacroSymbol symbol) const
 void CMacro::Reload()
 {
     slot_.Refresh();
-    if (entered_ && model_.DeviceArrived()) StreamOn();  // the pad forgot its stream while away
+    if (entered_ && model_.DeviceArrived()) StartCapture();  // the pad forgot its stream while away
     {
         const QSignalBlocker quiet(hold_time_);
         hold_time_->setCurrentIndex(model_.hold_time_item().value_or(-1));
@@ -288,22 +285,20 @@ void CMacro::OnCaptureTick(const InputReport* report)
     }
 }
 
-void CMacro::StreamOn()
+void CMacro::StartCapture()
 {
+    // Queued on the link: SESSION_OPEN and STREAM_START first, then the pump that reads the stream.
     stream_on_ = true;
-    host().device_link().Submit(nullptr, [](CommandProtocol& protocol) { (void)CommandSequences(protocol).LiveCaptureOn(); });
-}
-
-void CMacro::StreamOff()
-{
-    stream_on_ = false;
-    host().device_link().Submit(nullptr, [](CommandProtocol& protocol) { (void)CommandSequences(protocol).StreamOff(); });
+    capture_->RequestCaptureOn({});
+    capture_->Start();  // nothing when it runs already
 }
 
 void CMacro::StopCapture()
 {
-    if (capture_ && capture_->running()) capture_->Stop();
-    if (stream_on_) StreamOff();
+    capture_->Stop();
+    if (!stream_on_) return;
+    stream_on_ = false;
+    capture_->RequestStreamOff();
 }
 
 void CMacro::hideEvent(QHideEvent* event)
@@ -384,10 +379,7 @@ void CMacro::Back()
 {
     if (prompt_up() || closing()) return;
     const MacroLeave leave = model_.Back();
-    if (leave.stream_off) {
-        if (capture_->running()) capture_->Stop();
-        StreamOff();
-    }
+    if (leave.stream_off) StopCapture();
     switch (leave.exit) {
     case MacroExit::kToMainScreen: Leave(); break;
     case MacroExit::kAsk:
@@ -417,8 +409,7 @@ void CMacro::OnPromptAnswer(bool yes)
     // and its slot keeps this editor; capture comes back for the next Modify.
     host().state().slot_editor[static_cast<std::size_t>(model_.slot())] = SlotEditor::Macros;
     ShowAll();
-    StreamOn();
-    capture_->Start();
+    StartCapture();
 }
 
 }  // namespace halvex

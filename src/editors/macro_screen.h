@@ -6,7 +6,6 @@
 // stream commands through the device link, one exchange after the other.
 
 #include <array>
-#include <memory>
 
 #include <QTimer>
 
@@ -46,7 +45,9 @@ public:
 
     // Timer 10 and the input error's timer, for tests that tick by hand.
     [[nodiscard]] LiveCapture& capture() const { return *capture_; }
+    [[nodiscard]] bool stream_requested() const { return stream_on_; }
     void OnInputErrorTimer();
+    [[nodiscard]] bool input_error_timing() const { return input_error_timer_.isActive(); }
 
     void Back() override;
 
@@ -78,10 +79,9 @@ private:
     void ShowInputError();
     void Show(CMacroSetDisplay& display, const DisplayCells& cells);
 
-    // The pad's stream, through the device link in submission order.
-    void StreamOn();
-    void StreamOff();
-    // The screen goes: capture stops and the stream is switched off before any next screen starts.
+    // The pad's stream and timer 10, through the device link in submission order. The screen
+    // stops them as it goes, before any next screen starts its own.
+    void StartCapture();
     void StopCapture();
 
     EditorSlot slot_;
@@ -96,7 +96,7 @@ private:
     ArrawTopComboBox* hold_time_ = nullptr;
     CMaskStatic* input_error_ = nullptr;
     QTimer input_error_timer_{this};
-    std::unique_ptr<LiveCapture> capture_;
+    LiveCapture* capture_ = nullptr;  // a child of the screen
     bool stream_on_ = false;
     bool entered_ = false;
 };
