@@ -35,6 +35,8 @@ inline constexpr std::string_view kInputErrorPicture = "macro\\inputerror.png";
 // The hold-time combo's items, in the order of the hold times they write.
 inline constexpr std::string_view kHoldTimeItems[] = {"macro\\NULL.png", "macro\\short.png", "macro\\medium.png",
                                                       "macro\\long.png", "macro\\Elong.png"};
+// The edit panel's hint under the step being entered, which the input error picture covers.
+inline constexpr Rect kHintArea{414, 476, 370, 42};
 inline constexpr int kMacroCells = 18;
 inline constexpr int kStepCells = 11;
 
@@ -62,7 +64,7 @@ inline constexpr auto kControls = std::to_array<Row>({
     save_prompt::No(kPromptNo, 530),
     {kBack, "macro\\quit.png", {1206, 668, 38, 35}, Kind::Button, "Back"},
     {kProfileName, {}, {1038, 26, 206, 26}, Kind::Label, {}},
-    {kInputError, kInputErrorPicture, {414, 477, 300, 40}, Kind::Picture, "Input not accepted"},
+    {kInputError, kInputErrorPicture, kHintArea, Kind::Picture, "Input not accepted"},
 });
 
 static_assert(IdsAreUnique(kControls) && RectsAreOnScreen(kControls));

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "app/main_screen.h"
 #include "app/startup_screen.h"
@@ -122,6 +123,7 @@ protected:
         RegisterEditorScreens(*dlg);
         dlg->show();
         dlg->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dlg.get())) << "capture needs the focus: the platform gives none";
         Settle();
         dlg->OnVersionTimer();
         Settle();
