@@ -66,7 +66,7 @@ CGeneralSeting* OpenGeneral(CqorinDlg& dialog, FirmwareCheck check)
 
 }  // namespace
 
-bool GeneralSettingsShots(int language, const ShotRun& run)
+bool GeneralSettingsShots(int language, const GeneralShotRun& run)
 {
     bool ok = run(language, GeneralPad(), [](CqorinDlg& d, const auto& shot) {
         CGeneralSeting* screen = OpenGeneral(d, {});

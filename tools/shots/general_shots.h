@@ -11,10 +11,10 @@ class CqorinDlg;
 class SimulatedController;
 
 // steps act on the main window and call shot(name) for each picture.
-using ShotSteps = std::function<void(CqorinDlg&, const std::function<void(const char*)>&)>;
+using GeneralShotSteps = std::function<void(CqorinDlg&, const std::function<void(const char*)>&)>;
 // One run of the main window on the pad (see Shooter::Run); false when a picture was not written.
-using ShotRun = std::function<bool(int language, std::shared_ptr<SimulatedController> pad, const ShotSteps& steps)>;
+using GeneralShotRun = std::function<bool(int language, std::shared_ptr<SimulatedController> pad, const GeneralShotSteps& steps)>;
 
-bool GeneralSettingsShots(int language, const ShotRun& run);
+bool GeneralSettingsShots(int language, const GeneralShotRun& run);
 
 }  // namespace halvex

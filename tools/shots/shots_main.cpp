@@ -44,6 +44,7 @@
 #include "ui/messages.h"
 #include "ui/transparent_list_box.h"
 #include "sim/simulated_device_bus.h"
+#include "macro_shots.h"
 
 namespace {
 
@@ -336,8 +337,12 @@ public:
             triggers->Back();
             shot("triggers-save-prompt");
         });
+        ok &= MacroShots([&](const ShotSteps& steps) {
+            auto pad = ShotPad();
+            return Run(language, pad, [&](CqorinDlg& d, const auto& shot) { steps(d, *pad, shot); });
+        });
         ok &= LibraryScreens(language);
-        ok &= GeneralSettingsShots(language, [this](int l, auto pad, const ShotSteps& steps) { return Run(l, std::move(pad), steps); });
+        ok &= GeneralSettingsShots(language, [this](int l, auto pad, const GeneralShotSteps& steps) { return Run(l, std::move(pad), steps); });
         return ok;
     }
 
