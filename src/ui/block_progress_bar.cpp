@@ -91,6 +91,7 @@ void BlockProgressBar::SetDone(int done)
     if (done == done_) return;
     done_ = done;
     update();
+    emit doneChanged(done_);
 }
 
 void BlockProgressBar::paintEvent(QPaintEvent*)

@@ -45,6 +45,9 @@ public:
     [[nodiscard]] int steps() const { return steps_; }
     [[nodiscard]] const BlockBarLook& look() const { return look_; }
 
+signals:
+    void doneChanged(int done);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 

@@ -18,6 +18,7 @@
 #include <QListWidgetItem>
 #include <QKeyEvent>
 
+#include "firmware_shots.h"
 #include "l10n/language.h"
 #include "app/main_screen.h"
 #include "app/resource_folder.h"
@@ -336,6 +337,7 @@ public:
             shot("triggers-save-prompt");
         });
         ok &= LibraryScreens(language);
+        ok &= FirmwareShots(out_, resources_, language);
         return ok;
     }
 
