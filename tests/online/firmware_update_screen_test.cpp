@@ -535,6 +535,7 @@ TEST_F(FirmwareScreenTest, WhileFlashingTheScreenCannotBeLeft)
     gate.Close();
     Click(table::kYes);
     ASSERT_TRUE(QTest::qWaitFor([&] { return gate.holding(); }, kWaitMs));
+    QSignalSpy rejected(dlg.get(), &QDialog::rejected);
     PressEscape();
     screen->Leave();
     QCoreApplication::processEvents();
@@ -542,6 +543,7 @@ TEST_F(FirmwareScreenTest, WhileFlashingTheScreenCannotBeLeft)
     EXPECT_FALSE(screen->closing());
     EXPECT_EQ(screen->model().picture(), FirmwarePicture::kFlashing);
     EXPECT_EQ(screen->cursor().shape(), Qt::WaitCursor);
+    EXPECT_EQ(rejected.count(), 0);  // nor did Escape reach the window below
     gate.Open();
     ASSERT_TRUE(WaitForFlashEnd());
     EXPECT_EQ(screen->model().picture(), FirmwarePicture::kSuccess);
