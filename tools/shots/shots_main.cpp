@@ -44,6 +44,7 @@
 #include "ui/messages.h"
 #include "ui/transparent_list_box.h"
 #include "sim/simulated_device_bus.h"
+#include "macro_shots.h"
 
 namespace {
 
@@ -335,6 +336,10 @@ public:
             SendMessage(triggers, WM_HOVER_HELP, layout::triggers::kFirstInfo, 0);
             triggers->Back();
             shot("triggers-save-prompt");
+        });
+        ok &= MacroShots([&](const ShotSteps& steps) {
+            auto pad = ShotPad();
+            return Run(language, pad, [&](CqorinDlg& d, const auto& shot) { steps(d, *pad, shot); });
         });
         ok &= LibraryScreens(language);
         ok &= FirmwareShots(out_, resources_, language);
