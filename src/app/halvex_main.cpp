@@ -5,6 +5,7 @@
 #include <memory>
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -25,7 +26,13 @@
 #include "editors/editor_screens.h"
 #include "online/job_runner.h"
 #include "files/file_descriptor.h"
+#include "online/controller_backup.h"
+#include "online/firmware_download.h"
+#include "online/firmware_key_setting.h"
+#include "online/firmware_update_screen.h"
+#include "online/firmware_update_state.h"
 #include "online/firmware_version_check.h"
+#include "layout/general_layout.h"
 #include "online/server_profile_source.h"
 #include "profile/library_screen_factories.h"
 #include "sim/simulated_controller.h"
@@ -139,6 +146,10 @@ int main(int argc, char** argv)
     options.firmware_check = server_check(online::kStartupVersionBufferSize);
     options.settings_firmware_check = server_check(online::kSettingsVersionBufferSize);
 
+    // The firmware package and the controller's version text, kept across openings of the update
+    // screen for the whole run (a second opening with a held package asks at once).
+    auto firmware_held = std::make_unique<FirmwareUpdateState>();
+
     CqorinApp cqorin([&]() -> std::unique_ptr<QDialog> {
         auto dialog = std::make_unique<CqorinDlg>(*bus, options);
         CqorinDlg* window = dialog.get();
@@ -146,6 +157,18 @@ int main(int argc, char** argv)
             return new CDownLoadProfile(host, {data_folder, [] {
                 return std::make_shared<online::ServerProfileSource>(online::ServerSettings::Load());
             }});
+        });
+        window->SetScreenFactory(layout::general::kFirmwareUpdate, [&firmware_held, data_folder = options.data_folder](
+                                                                       ScreenHost& host) {
+            FirmwareUpdateOptions firmware;
+            firmware.held = firmware_held.get();
+            // The settings as they are when the screen opens, read here on the user-interface thread.
+            firmware.download = [server = online::ServerSettings::Load(),
+                                 key = online::LoadFirmwareKey()](std::stop_token stop) {
+                return online::DownloadFirmwarePackage(std::move(stop), online::SFTP_Libssh2::Instance(), server, key);
+            };
+            firmware.backup_folder = QDir(data_folder).filePath(QString::fromLatin1(online::kBackupSubfolder));
+            return new CUpdataFirmware(host, std::move(firmware));
         });
         RegisterEditorScreens(*window);
         RegisterLibraryScreens(*window);

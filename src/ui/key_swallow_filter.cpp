@@ -24,10 +24,11 @@ bool KeySwallowFilter::IsSwallowed(int key, SwallowedKeys keys)
     switch (key) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-    case Qt::Key_Escape:
         return true;
+    case Qt::Key_Escape:
+        return keys != SwallowedKeys::EnterSpace;
     case Qt::Key_Space:
-        return keys == SwallowedKeys::EnterEscapeSpace;
+        return keys != SwallowedKeys::EnterEscape;
     default:
         return false;
     }

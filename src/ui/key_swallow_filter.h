@@ -1,5 +1,5 @@
 #pragma once
-// Swallows key presses of Enter and Escape (and Space unless told otherwise) anywhere inside a
+// Swallows key presses of Enter, and of Escape and Space unless told otherwise, anywhere inside a
 // screen before any of its widgets sees them, so no key closes a screen or clicks a focused button.
 
 #include <QObject>
@@ -8,7 +8,8 @@
 
 namespace halvex {
 
-enum class SwallowedKeys { EnterEscapeSpace, EnterEscape };
+// EnterSpace: Escape reaches the screen (the firmware update screen leaves on it, as on Cancel).
+enum class SwallowedKeys { EnterEscapeSpace, EnterEscape, EnterSpace };
 
 class KeySwallowFilter : public QObject {
     Q_OBJECT

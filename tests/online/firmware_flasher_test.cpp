@@ -10,6 +10,7 @@
 #include "controller/command_sequences.h"
 #include "controller/controller_presence.h"
 #include "controller/trace_helpers.h"
+#include "online/boot_loader_trace.h"
 #include "online/controller_backup.h"
 #include "online/firmware_flasher.h"
 #include "online/firmware_key_setting.h"
@@ -24,7 +25,10 @@ namespace {
 using namespace std::chrono_literals;
 using halvex::testing::ParseTrace;
 using halvex::testing::TracedReport;
-using Report = std::vector<uint8_t>;
+using halvex::testing::Boot;
+using halvex::testing::Expected;
+using halvex::testing::Order;
+using halvex::testing::OutReports;
 
 constexpr uint32_t kPackageVersion = 0x0160;
 
@@ -35,74 +39,6 @@ std::array<uint8_t, kFirmwareImageSize> NewImage() {
     image[kFirmwareImageSize - 2] = 0x01;
     image[kFirmwareImageSize - 1] = 0x60;
     return image;
-}
-
-Report Boot(uint8_t code, std::optional<std::size_t> page = {}, uint8_t byte9 = 0) {
-    Report r(kRawReportSize, 0);
-    WriteFrameHeader(r, 0x00, code);
-    if (page) {
-        WriteLe32(r, 5, static_cast<uint32_t>(*page * 512));
-        r[9] = byte9;
-    }
-    return r;
-}
-
-// What the flasher must write once the boot loader is there, and the replies it reads, in order:
-// "OUT" reports in full, "IN" as the code the reply answers.
-struct Expected {
-    std::vector<Report> out;
-    std::vector<std::string> order;  // "OUT e1", "IN e1", "OUT frame" ...
-
-    void Out(const Report& r, bool answered) {
-        out.push_back(r);
-        order.push_back("OUT " + Code(r[2]));
-        if (answered) order.push_back("IN " + Code(r[2]));
-    }
-    void Frames(const std::array<uint8_t, kFirmwareImageSize>& image, std::size_t page) {
-        for (std::size_t f = 0; f < 8; ++f) {
-            Report r(kRawReportSize, 0);
-            std::copy_n(image.begin() + static_cast<std::ptrdiff_t>(page * 512 + f * 64), 64, r.begin() + 1);
-            out.push_back(r);
-            order.push_back("OUT frame");
-        }
-    }
-    void Page(const std::array<uint8_t, kFirmwareImageSize>& image, std::size_t page, bool checked) {
-        Out(Boot(BOOT_PAGE_BEGIN, page, static_cast<uint8_t>(page)), true);
-        Frames(image, page);
-        if (!checked) return;
-        Out(Boot(BOOT_PAGE_END), true);
-        Out(Boot(BOOT_PAGE_CHECK, page, 1), true);
-    }
-    static std::string Code(uint8_t c) {
-        char text[3];
-        std::snprintf(text, sizeof text, "%02x", c);
-        return text;
-    }
-};
-
-// Summary of a traced boot-loader exchange in the form of Expected::order; frames are the OUT
-// reports that follow a begin.
-std::vector<std::string> Order(const std::vector<TracedReport>& trace) {
-    std::vector<std::string> order;
-    int frames_left = 0;
-    for (const auto& r : trace) {
-        if (r.out && frames_left > 0) {
-            --frames_left;
-            order.push_back("OUT frame");
-            continue;
-        }
-        order.push_back(std::string(r.out ? "OUT " : "IN ") + Expected::Code(r.bytes[2]));
-        if (r.out && r.bytes[2] == BOOT_PAGE_BEGIN) frames_left = 8;
-    }
-    return order;
-}
-
-std::vector<Report> OutReports(const std::vector<TracedReport>& trace) {
-    std::vector<Report> out;
-    for (const auto& r : trace) {
-        if (r.out) out.push_back(r.bytes);
-    }
-    return out;
 }
 
 class FlasherTest : public ::testing::Test {
@@ -144,11 +80,7 @@ protected:
         return FirmwareFlasher(protocol_, hooks ? *hooks : Hooks()).Run(store_, presence_.update_mode(), stop);
     }
     std::vector<TracedReport> Trace() { return ParseTrace(pad_->TakeTrace()); }
-    bool BootExitSent(const std::vector<TracedReport>& trace) const {
-        return std::any_of(trace.begin(), trace.end(), [](const TracedReport& r) {
-            return r.out && r.bytes.size() == kRawReportSize && r.bytes[1] == 0xA5 && r.bytes[2] == BOOT_EXIT;
-        });
-    }
+    bool BootExitSent(const std::vector<TracedReport>& trace) const { return halvex::testing::BootExitSent(trace); }
     std::vector<int> Steps(int last) const {
         std::vector<int> steps;
         for (int p = 0; p <= last; ++p) steps.push_back(p);

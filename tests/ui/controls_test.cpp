@@ -12,6 +12,7 @@
 #include <QFontInfo>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -19,6 +20,7 @@
 #include <QTest>
 
 #include "ui/arraw_top_combo_box.h"
+#include "ui/block_progress_bar.h"
 #include "ui/focus_cues.h"
 #include "ui/fonts.h"
 #include "ui/help_pictures.h"
@@ -364,6 +366,68 @@ TEST_F(SkinFixture, EnterEscapeAndSpaceAreSwallowedAnywhereOnTheScreen)
     EXPECT_TRUE(KeySwallowFilter::IsSwallowed(Qt::Key_Space, SwallowedKeys::EnterEscapeSpace));
     EXPECT_FALSE(KeySwallowFilter::IsSwallowed(Qt::Key_Space, SwallowedKeys::EnterEscape));
     EXPECT_FALSE(KeySwallowFilter::IsSwallowed(Qt::Key_A, SwallowedKeys::EnterEscapeSpace));
+}
+
+TEST(KeySwallowing, EachScreenKindSwallowsItsKeys)
+{
+    const struct {
+        SwallowedKeys keys;
+        bool escape;
+        bool space;
+    } cases[] = {
+        {SwallowedKeys::EnterEscapeSpace, true, true},
+        {SwallowedKeys::EnterEscape, true, false},
+        {SwallowedKeys::EnterSpace, false, true},  // the firmware update screen: Escape is its Cancel
+    };
+    for (const auto& c : cases) {
+        EXPECT_TRUE(KeySwallowFilter::IsSwallowed(Qt::Key_Return, c.keys));
+        EXPECT_TRUE(KeySwallowFilter::IsSwallowed(Qt::Key_Enter, c.keys));
+        EXPECT_EQ(KeySwallowFilter::IsSwallowed(Qt::Key_Escape, c.keys), c.escape);
+        EXPECT_EQ(KeySwallowFilter::IsSwallowed(Qt::Key_Space, c.keys), c.space);
+    }
+}
+
+TEST(BlockBar, CellsFillWithTheirSteps)
+{
+    const struct {
+        int cells, steps, done, cell;
+        double fill;
+    } cases[] = {
+        {5, 5, 2, 1, 1.0}, {5, 5, 2, 2, 0.0},                          // one cell a step
+        {43, 129, 0, 0, 0.0}, {43, 129, 1, 0, 1.0 / 3}, {43, 129, 2, 0, 2.0 / 3},
+        {43, 129, 3, 0, 1.0}, {43, 129, 3, 1, 0.0}, {43, 129, 129, 42, 1.0},
+        {43, 129, 200, 42, 1.0}, {43, 129, -5, 0, 0.0},                 // out of range: clamped
+    };
+    for (const auto& c : cases) {
+        EXPECT_NEAR(BlockBarPainter::CellFill(c.cell, c.cells, c.steps, c.done), c.fill, 1e-9)
+            << c.cells << " cells, " << c.done << " of " << c.steps << ", cell " << c.cell;
+    }
+}
+
+TEST(BlockBar, TheActivationBarKeepsItsWhiteCellsAndTheSkinnedBarDrawsAWellWithAccentCells)
+{
+    (void)test::App();
+    const auto render = [](const BlockBarLook& look, QSize size, int steps, int done) {
+        QImage image = test::Canvas(size, Qt::black);
+        QPainter painter(&image);
+        BlockBarPainter::Paint(painter, QRect(QPoint(), size), look, steps, done);
+        return image;
+    };
+    // Five cells of (100 - 4 x 3) / 5 = 17 px: two white, three faint.
+    const QImage activation = render(BlockBarLook::Activation(), {100, 6}, 5, 2);
+    EXPECT_EQ(At(activation, 8, 3), QColor(255, 255, 255));
+    EXPECT_EQ(At(activation, 28, 3), QColor(255, 255, 255));
+    EXPECT_EQ(At(activation, 18, 3), QColor(0, 0, 0));  // the gap
+    EXPECT_LT(At(activation, 48, 3).red(), 100);
+
+    const BlockBarLook skinned = BlockBarLook::Skinned(43);
+    const QImage empty = render(skinned, {432, 42}, 129, 0);
+    const QImage half = render(skinned, {432, 42}, 129, 65);
+    EXPECT_EQ(At(empty, 0, 0), QColor(0, 0, 0)) << "outside the rounded corner";
+    EXPECT_EQ(At(empty, 216, 3), skinned.well);
+    EXPECT_EQ(At(empty, 20, 21), skinned.waiting);
+    EXPECT_EQ(At(half, 20, 21), skinned.done);
+    EXPECT_EQ(At(half, 400, 21), skinned.waiting);
 }
 
 TEST_F(SkinFixture, NameDialogsLetSpaceThrough)

@@ -18,6 +18,7 @@
 #include <QListWidgetItem>
 #include <QKeyEvent>
 
+#include "firmware_shots.h"
 #include "l10n/language.h"
 #include "app/main_screen.h"
 #include "app/resource_folder.h"
@@ -343,6 +344,7 @@ public:
         });
         ok &= LibraryScreens(language);
         ok &= GeneralSettingsShots(language, [this](int l, auto pad, const GeneralShotSteps& steps) { return Run(l, std::move(pad), steps); });
+        ok &= FirmwareShots(out_, resources_, language);
         return ok;
     }
 
