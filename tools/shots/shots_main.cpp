@@ -43,6 +43,7 @@
 #include "ui/messages.h"
 #include "ui/transparent_list_box.h"
 #include "sim/simulated_device_bus.h"
+#include "mapping_shots.h"
 
 namespace {
 
@@ -336,6 +337,7 @@ public:
             shot("triggers-save-prompt");
         });
         ok &= LibraryScreens(language);
+        ok &= shots::MappingShots([&](const auto& steps) { return Run(language, ShotPad(), steps); });
         return ok;
     }
 
