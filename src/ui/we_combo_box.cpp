@@ -50,6 +50,7 @@ void ComboLook::paint(QPainter* painter, const QRect& rect, const Picture& pictu
         const StripSpan span = Span(picture.width(), disabled_look, hot);
         picture.draw(*painter, rect, QRect(span.x0, 0, span.width(), picture.height()));
     }
+    if (text.isEmpty()) return;  // no selection: nothing to print
     painter->setPen(disabled_look ? kComboTextDisabledLook : kComboText);
     const QFont font = FittedComboFont(painter->font(), rect.height());
     painter->save();
