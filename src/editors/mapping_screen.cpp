@@ -41,6 +41,8 @@ constexpr int kComboItemHeight = 28;
 // The highlight layer rings the cell a little outside it and names the input above the pad area.
 constexpr int kCellRingMargin = 8;
 constexpr int kLayerCaptionHeight = 40;
+// Half a second of capture ticks without a report from a pad that is there.
+constexpr int kSilentStreamTicks = 500 / LiveCapture::kPeriodMs;
 
 constexpr std::size_t CellIndex(int id) { return static_cast<std::size_t>(id - IDC_MAP_SQUARE); }
 constexpr bool IsCell(int id) { return id >= IDC_MAP_SQUARE && id <= IDC_MAP_M4; }
@@ -273,6 +275,14 @@ void CMapping::OnCaptureTick(const InputReport* report)
     // "nothing pressed" would make every held button a fresh change with the next report, so L1
     // held while Cross is pressed would end as L1; only the stream request is looked after then.
     const int focused = report == nullptr && pad ? 0 : FocusedCell();
+    // A stream that stays silent while capture counts as open was stopped behind this screen's
+    // back (the main screen's version read stops it when the pad arrives without a known
+    // version): capture is asked for again.
+    silent_ticks_ = report == nullptr && pad && model_.capture_open() ? silent_ticks_ + 1 : 0;
+    if (silent_ticks_ >= kSilentStreamTicks) {
+        silent_ticks_ = 0;
+        model_.DeviceRemoved();
+    }
     const MappingTick tick = model_.CaptureTick(pad, focused, report);
     if (tick.request_capture_on) {
         capture_->RequestCaptureOn([this](bool opened) { model_.CaptureOnFinished(opened); });

@@ -79,6 +79,7 @@ private:
     std::array<CWEComboBox*, kBackButtonCount> combos_{};
     QWidget* disabled_layer_ = nullptr;
     Picture highlight_;
+    int silent_ticks_ = 0;
 };
 
 }  // namespace halvex

@@ -22,6 +22,7 @@
 
 #include "app/main_screen.h"
 #include "app/startup_screen.h"
+#include "controller/command_sequences.h"
 #include "controller/device_link.h"
 #include "editors/editor_screens.h"
 #include "editors/input_symbols.h"
@@ -309,6 +310,25 @@ TEST_F(MappingScreenTest, ATickWithNothingNewKeepsTheButtonsThePadStillHolds)
     TickWhen(*editor, [this, seen](const InputReport&) { return dlg->link().LatestInput().sequence != seen; });
     EXPECT_EQ(editor->model().working_map()[kInputCross], kInputCross) << "L1 held with Cross pressed gives Cross";
     ReleaseAll();
+}
+
+TEST_F(MappingScreenTest, AStreamStoppedBehindTheScreensBackIsAskedForAgain)
+{
+    Start();
+    CMapping* editor = OpenMapping();
+    ASSERT_NE(editor, nullptr);
+    OpenCapture(*editor);
+    pad->SetTraceCapture(true);
+    // What the main screen's version read does to the stream when a pad arrives without a known
+    // version.
+    dlg->link().Submit(nullptr, [](CommandProtocol& protocol) { return CommandSequences(protocol).StreamOff(); });
+    Settle();
+    for (int i = 0; i < 2 * 500 / LiveCapture::kPeriodMs; ++i) editor->capture().TickNow();
+    Settle();
+    EXPECT_EQ(StreamCommands(pad->TakeTrace()), (std::vector<uint8_t>{kStreamStop, kStreamStart}));
+    ASSERT_TRUE(editor->model().capture_open());
+    Press(*editor, kInputCircle);
+    EXPECT_EQ(editor->model().working_map()[kInputCross], kInputCircle);
 }
 
 TEST_F(MappingScreenTest, SwitchButtonsSetTheLooksAndTheMainScreensPairs)
