@@ -6,9 +6,13 @@
 //    <= 100 ms);
 //  - an activation on a pad answering in 1 ms: its largest stall, and its total against the same
 //    activation run synchronously as halvexctl runs it (<= 1.05 x);
+//  - the main screen and the general settings screen with a pad that does not answer (no-reply:71,
+//    no-reply:7d) while their timers keep asking it and the user previews and tests the motors
+//    (<= 20 ms);
 //  - the largest stall while the remapping screen captures from the pad, with the stream command
 //    unanswered and with the pad unplugged in the middle of capturing (<= 20 ms).
-// Usage: responsiveness_bench [--runs N] [--only paint|start|activation|capture]   (QT_QPA_PLATFORM=offscreen is set when unset)
+// Usage: responsiveness_bench [--runs N] [--only paint|start|screens|activation|capture]
+//        (QT_QPA_PLATFORM=offscreen is set when unset)
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -29,8 +33,10 @@
 #include "controller/activation.h"
 #include "controller/command_sequences.h"
 #include "editors/editor_screens.h"
+#include "editors/general_settings_screen.h"
 #include "editors/input_symbols.h"
 #include "editors/mapping_screen.h"
+#include "layout/general_layout.h"
 #include "sim/simulated_controller.h"
 #include "sim/simulated_device_bus.h"
 #include "ui/stall_meter.h"
@@ -111,6 +117,7 @@ struct Run {
         options.arguments = {QStringLiteral("bench")};
         meter.Start();
         dlg = std::make_unique<CqorinDlg>(bus, options);
+        RegisterEditorScreens(*dlg);
         dlg->show();
     }
     bool Visible(SkinScreen& screen, int id) { return screen.Control(id)->isVisibleTo(&screen); }
@@ -155,6 +162,68 @@ void StartStall(const char* name, const char* faults, bool reaches_main)
                 painted ? Ms(after_paint.largest_gap()) : -1.0, painted ? Ms(after_paint.largest_own_gap()) : -1.0);
     if (enter >= 0) std::printf(", Enter took effect after %.1f ms", enter);
     std::printf("\n");
+}
+
+// With a pad that never answers the given command: from the greeting to the main screen, three
+// seconds there (timer 1111 asks for the version with its back-off), then the general settings
+// screen for three seconds (its entry read, timer 333, a preview, a motor test, Back).
+void SilentScreensStall(const char* name, const char* faults)
+{
+    Run run(faults);
+    run.Start();
+    if (!StallMeter::RunUntil([&] { return run.Visible(*run.dlg->startup_window(), IDC_ENTER); }, kWait) ||
+        run.ClickEnter() < 0) {
+        std::printf("%-34s the main screen was never reached\n", name);
+        return;
+    }
+    StallMeter main_meter;
+    main_meter.Start();
+    StallMeter::RunFor(3s);
+    main_meter.Stop();
+
+    QElapsedTimer opening;
+    opening.start();
+    run.dlg->OnCommand(IDC_GENERAL);
+    const double open_ms = static_cast<double>(opening.nsecsElapsed()) / 1e6;
+    // From here on: what the screen's timers, its preview, motor test and Back do with the silent pad.
+    StallMeter general_meter;
+    general_meter.Start();
+    CGeneralSeting* general = nullptr;
+    for (HostedScreen* screen : run.dlg->open_screens()) {
+        if (auto* g = dynamic_cast<CGeneralSeting*>(screen)) general = g;
+    }
+    if (general == nullptr) {
+        std::printf("%-34s no general settings screen\n", name);
+        return;
+    }
+    StallMeter idle_meter;
+    idle_meter.Start();
+    StallMeter::RunFor(1s);
+    idle_meter.Stop();
+    const auto click = [&](int id) {
+        if (auto* button = qobject_cast<QAbstractButton*>(general->Control(id))) button->click();
+    };
+    StallMeter use_meter;
+    use_meter.Start();
+    click(layout::general::kPulseQuick);
+    click(layout::general::kTestLeft);
+    StallMeter::RunFor(1500ms);
+    use_meter.Stop();
+    QElapsedTimer question;
+    question.start();
+    click(layout::general::kBack);  // the save question: its two full-window pictures are decoded
+    const double question_ms = static_cast<double>(question.nsecsElapsed()) / 1e6;
+    StallMeter::RunFor(200ms);
+    click(layout::general::kPromptNo);
+    StallMeter::RunFor(500ms);
+    general_meter.Stop();
+    std::printf("%-34s main screen: largest stall %5.1f ms, own %5.1f ms; general settings: opening it %5.1f ms "
+                "(its pictures), then %5.1f ms, own %5.1f ms\n",
+                name, Ms(main_meter.largest_gap()), Ms(main_meter.largest_own_gap()), open_ms, Ms(general_meter.largest_gap()),
+                Ms(general_meter.largest_own_gap()));
+    std::printf("%-34s   general settings while the pad is asked: idle %.1f ms, preview and motor test %.1f ms (own); "
+                "putting up the save question %.1f ms\n", "", Ms(idle_meter.largest_own_gap()), Ms(use_meter.largest_own_gap()),
+                question_ms);
 }
 
 ActivationOutcome SynchronousActivation(const QString& firmware, double& ms)
@@ -339,6 +408,10 @@ int main(int argc, char** argv)
         StartStall("start, no stream (no-reply:7d)", "no-reply:7d", true);
         StartStall("start, pad slow (slow:5)", "slow:5", true);
         StartStall("start, pad gone mid read (unplug)", "unplug-after:200", false);
+    }
+    if (wanted("screens")) {
+        SilentScreensStall("screens, pad silent (no-reply:71)", "no-reply:71");
+        SilentScreensStall("screens, no stream (no-reply:7d)", "no-reply:7d");
     }
     if (wanted("activation")) Activation(runs);
     if (!wanted("capture")) return 0;

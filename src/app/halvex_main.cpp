@@ -126,13 +126,18 @@ int main(int argc, char** argv)
     options.arguments = QCoreApplication::arguments();
     options.web_site = WebSiteAddress();
     options.read_timeout = ReadTimeout();
-    // The start-up screen's check for newer firmware: a job that reads the server's version file.
-    options.firmware_check = [](std::stop_token stop) -> std::optional<QString> {
-        const online::ServerVersion version = online::CheckServerVersion(
-            stop, online::SFTP_Libssh2::Instance(), online::ServerSettings::Load(), online::kStartupVersionBufferSize);
-        if (!version.known) return std::nullopt;
-        return version.text;
+    // The start-up and general settings screens' check for newer firmware: a job that reads the
+    // server's version file (each screen reads as much of it as it always has).
+    const auto server_check = [](std::size_t buffer_size) -> FirmwareCheck {
+        return [buffer_size](std::stop_token stop) -> std::optional<QString> {
+            const online::ServerVersion version = online::CheckServerVersion(
+                stop, online::SFTP_Libssh2::Instance(), online::ServerSettings::Load(), buffer_size);
+            if (!version.known) return std::nullopt;
+            return version.text;
+        };
     };
+    options.firmware_check = server_check(online::kStartupVersionBufferSize);
+    options.settings_firmware_check = server_check(online::kSettingsVersionBufferSize);
 
     CqorinApp cqorin([&]() -> std::unique_ptr<QDialog> {
         auto dialog = std::make_unique<CqorinDlg>(*bus, options);

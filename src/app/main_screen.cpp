@@ -68,6 +68,43 @@ QString NoBrowserText(int language, const QString& address)
     return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())).arg(address);
 }
 
+// Where the activation result's message sits on its picture, above OK.
+constexpr QRect kUpdateModeNoticeRect{400, 230, 480, 170};
+constexpr int kUpdateModeNoticePixels = 18;
+
+// Said when "ACTIVATE PROFILES" finds the pad running its boot loader.
+constexpr std::array<std::u16string_view, kLanguageCount> kUpdateModeActivationTexts = {
+    u"The controller is in firmware-update mode: nothing was written. Go to General settings and choose "
+    u"Firmware update.",
+    u"La manette est en mode de mise à jour du firmware : rien n'a été écrit. Allez dans Paramètres "
+    u"généraux et choisissez Mise à jour du firmware.",
+    u"Der Controller ist im Firmware-Update-Modus: Es wurde nichts geschrieben. Öffnen Sie Allgemeine "
+    u"Einstellungen und wählen Sie Firmware-Update.",
+    u"De controller staat in de firmware-updatemodus: er is niets geschreven. Ga naar Algemene "
+    u"instellingen en kies Firmware-update.",
+    u"El mando está en modo de actualización de firmware: no se ha escrito nada. Ve a Ajustes generales "
+    u"y elige Actualizar firmware.",
+    u"Il controller è in modalità di aggiornamento firmware: non è stato scritto nulla. Vai a "
+    u"Impostazioni generali e scegli Aggiornamento firmware.",
+    u"O comando está no modo de atualização de firmware: nada foi gravado. Vá a Definições gerais e "
+    u"escolha Atualizar firmware.",
+    u"Kontroler jest w trybie aktualizacji oprogramowania: nic nie zostało zapisane. Przejdź do Ustawień "
+    u"ogólnych i wybierz Aktualizacja oprogramowania.",
+    u"Контроллер находится в режиме обновления прошивки: ничего не записано. Откройте «Общие настройки» "
+    u"и выберите «Обновление прошивки».",
+    u"Ovladač je v režimu aktualizace firmwaru: nic nebylo zapsáno. Otevřete Obecná nastavení a zvolte "
+    u"Aktualizace firmwaru.",
+    u"Ovládač je v režime aktualizácie firmvéru: nič sa nezapísalo. Otvorte Všeobecné nastavenia a "
+    u"zvoľte Aktualizácia firmvéru.",
+};
+
+QString UpdateModeActivationText(int language)
+{
+    const std::size_t row = language >= 0 && language < kLanguageCount ? static_cast<std::size_t>(language) : 0;
+    const std::u16string_view text = kUpdateModeActivationTexts[row];
+    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+
 // Tab order: the slot strip down the left edge, the header, the library column, the editor tiles
 // row by row, the switches row by row, then the bottom row; the overlay buttons left to right.
 constexpr std::array<int, 29> kReadingOrder = {
@@ -343,7 +380,8 @@ void CqorinDlg::OpenWebSite()
     if (started) return;
     // Without a browser the click would do nothing visible: say where the site is instead.
     if (!web_site_notice_) {
-        auto* notice = new QLabel(screen_);
+        // On the window itself, so that it shows over a screen laid on the main screen too.
+        auto* notice = new QLabel(this);
         notice->setObjectName(QStringLiteral("webSiteNotice"));
         notice->setGeometry(kWebSiteNoticeRect);
         notice->setWordWrap(true);
@@ -546,6 +584,10 @@ void CqorinDlg::SetNormalControlsEnabled(bool enabled)
 
 void CqorinDlg::Activate()
 {
+    if (link_.update_mode()) {
+        RefuseActivationInUpdateMode();
+        return;
+    }
     state().activation_result_shown = true;
     activation_running_ = true;
     // The window stays alive while the five blocks go out: the controls wait, a bar counts the blocks.
@@ -566,15 +608,55 @@ void CqorinDlg::OnActivationDone(const ActivationOutcome& outcome)
     activation_running_ = false;
     activation_progress_->hide();
     SetNormalControlsEnabled(true);
+    ShowActivationResult(outcome.success ? kActivationSuccessPicture : kActivationFailurePicture);
+}
+
+void CqorinDlg::ShowActivationResult(std::string_view picture)
+{
     HideMainControls();
-    screen_->SetDimmed(QString::fromLatin1(outcome.success ? kActivationSuccessPicture : kActivationFailurePicture));
+    screen_->SetDimmed(QString::fromLatin1(picture));
     SetOverlayControlsVisible(false, true);
+    screen_->update();
+    state().image_read_ok = false;
+}
+
+void CqorinDlg::RefuseActivationInUpdateMode()
+{
+    // The boot loader speaks none of the activation's commands, and the failure picture would
+    // send the user to the USB cable: this says what the pad is doing and where the update is.
+    state().activation_result_shown = true;
+    HideMainControls();
+    screen_->ClearOverlay();
+    screen_->SetBackground(QString::fromLatin1(kDimmedBackground));
+    if (!update_mode_notice_) {
+        auto* notice = new QLabel(screen_);
+        notice->setObjectName(QStringLiteral("updateModeNotice"));
+        notice->setGeometry(kUpdateModeNoticeRect);
+        notice->setWordWrap(true);
+        notice->setAlignment(Qt::AlignCenter);
+        QFont font(QString::fromLatin1(kTextFace));
+        font.setPixelSize(kUpdateModeNoticePixels);
+        font.setBold(true);
+        notice->setFont(font);
+        notice->setStyleSheet(QStringLiteral(
+            "QLabel { background: rgba(20, 20, 24, 235); color: white; border: 1px solid #e0a030; "
+            "border-radius: 10px; padding: 16px 22px; }"));
+        update_mode_notice_ = notice;
+    }
+    const QString text = UpdateModeActivationText(screen_->context().localisation.language);
+    update_mode_notice_->setText(text);
+    update_mode_notice_->setAccessibleName(text);
+    update_mode_notice_->show();
+    update_mode_notice_->raise();
+    SetOverlayControlsVisible(false, true);
+    Button(IDC_ACTIVATION_OK)->raise();
     screen_->update();
     state().image_read_ok = false;
 }
 
 void CqorinDlg::DismissActivationResult()
 {
+    if (update_mode_notice_) update_mode_notice_->hide();
     state().activation_result_shown = false;
     ShowMainControls();
     ShowNormalBackground();
@@ -617,12 +699,33 @@ void CqorinDlg::OnVersionTimer()
 void CqorinDlg::OnDeviceChange(const DeviceChangeEvent& event)
 {
     version_backoff_.Reset();  // another pad, or the same one back: ask at once
-    if (event.change != DeviceChange::Arrival || !event.image_read) return;
+    if (event.change != DeviceChange::Arrival) return;
+    FollowPadIntoUpdateMode();
+    if (!event.image_read) return;
     TakeImageRead(*event.read_image);
     if (!event.image_refreshed) return;
     ApplyImageRead(true, false);
     ShowProfileName();
     RefreshSwitchButtons();
+}
+
+void CqorinDlg::FollowPadIntoUpdateMode()
+{
+    // Before Enter the greeting leads there itself.
+    if (!state().startup_done || !link_.update_mode() || !link_.device_open()) return;
+    const QPointer<HostedScreen>& general = editors_[static_cast<std::size_t>(kEditorGeneral)];
+    if (general && !general->closing()) return;  // it follows the pad itself
+    // Nothing on the main screen, the editors or the library screens talks to a boot loader: they
+    // give way to the one screen that offers the update. The start-up windows stay (the
+    // not-detected one hides itself).
+    for (HostedScreen* screen : open_screens()) {
+        if (screen == startup_window_.data() || screen == not_detected_window_.data() || screen->closing()) continue;
+        screen->Discard();
+    }
+    for (auto& editor : editors_) editor.clear();
+    OpenEditorForSlot(kEditorGeneral);
+    // Without a general settings screen the main screen stays usable.
+    if (state().main_controls_visible) ShowMainControls();
 }
 
 bool CqorinDlg::event(QEvent* event)

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include <QDialog>
+#include <QLabel>
 #include <QPointer>
 #include <QStringList>
 #include <QTimer>
@@ -56,6 +57,7 @@ struct MainScreenOptions {
     std::chrono::milliseconds read_timeout{1000};
     CommandProtocol::Pause pause;   // empty: real sleeps
     FirmwareCheck firmware_check;   // empty: no server configured
+    FirmwareCheck settings_firmware_check;  // the general settings screen's (its smaller buffer)
     JobRunner* jobs = nullptr;      // the application's; null: the window runs its own
     // Tests tick the timers themselves: they stay active but never fire on their own.
     bool timers_ticked_by_hand = false;
@@ -89,6 +91,7 @@ public:
     [[nodiscard]] DeviceLink& link() { return link_; }
     [[nodiscard]] const QString& program_folder() const { return program_folder_; }
     [[nodiscard]] const QString& data_folder() const { return options_.data_folder; }
+    [[nodiscard]] const FirmwareCheck& settings_firmware_check() const { return options_.settings_firmware_check; }
     [[nodiscard]] SkinScreen& screen() { return *screen_; }
     [[nodiscard]] QWidget* Control(int id) const { return screen_->Control(id); }
 
@@ -102,6 +105,7 @@ public:
     void OpenEditorForSlot(int n) override;
     void ChooseSlot(int slot) override;
     void EndProgram() override;
+    void OpenWebSite() override;
     HostedScreen* OpenScreen(int control_id) override;
     [[nodiscard]] DeviceChangeSubscription RegisterForDeviceChanges(DeviceChangeHandler handler) override;
     void TrackScreen(HostedScreen& screen) override;
@@ -132,6 +136,8 @@ public:
     [[nodiscard]] const BlockProgressBar* activation_progress() const { return activation_progress_; }
     // Shown when no browser could be started for the web-site button; null until then.
     [[nodiscard]] QWidget* web_site_notice() const { return web_site_notice_.data(); }
+    // Shown instead of a result picture when activation finds the pad in update mode; null until then.
+    [[nodiscard]] QLabel* update_mode_notice() const { return update_mode_notice_.data(); }
     // Starts a timer of this window or of its child screens with its period.
     void StartTimer(QTimer& timer, std::chrono::milliseconds period) const override;
 
@@ -151,14 +157,18 @@ private:
     void OnLinkStarted(LinkStartOutcome outcome);
     void TakeImageRead(const ControllerImage& read);
     void OnActivationDone(const ActivationOutcome& outcome);
+    void ShowActivationResult(std::string_view picture);
+    // Activation asked for while the pad runs its boot loader: nothing is sent, a notice says why.
+    void RefuseActivationInUpdateMode();
     void SetNormalControlsEnabled(bool enabled);
     void ApplyImageRead(bool read_ok, bool derive_all_slots);
     void OnDeviceChange(const DeviceChangeEvent& event);
+    // A pad in update mode after start-up: the general settings screen, where the update is.
+    void FollowPadIntoUpdateMode();
     void CloseHostedScreens();
     void OpenEditorFromMain(SlotEditor editor);
     void CreateEditor(int n);
     void AskQuit();
-    void OpenWebSite();
     // Arrow keys on the slot strip move the focus along it; false for any other key or widget.
     bool MoveAlongSlotStrip(QWidget* from, int key);
     [[nodiscard]] std::chrono::steady_clock::time_point Now() const;
@@ -196,6 +206,7 @@ private:
     bool painted_ = false;
     std::chrono::steady_clock::time_point greeting_left_at_{};
     QPointer<QWidget> web_site_notice_;
+    QPointer<QLabel> update_mode_notice_;
     std::size_t main_pictures_loaded_ = 0;  // of kButtons, then the name label and the background
 };
 

@@ -163,6 +163,9 @@ void InitializationInterface::ReadUpdateModeVersion()
             if (!answer.read_ok) return ReadFailed();
             controller_version_ = answer.version;
             controller_version_known_ = true;
+            // The boot loader keeps answering; asking it a hundred times a second only fills the
+            // link and the trace. Once a second notices a change soon enough.
+            version_backoff_.Rest(RetryBackoff::Clock::now());
         });
 }
 
@@ -245,7 +248,12 @@ void InitializationInterface::OnDeviceChange(const DeviceChangeEvent& event)
 {
     const bool done = host().state().startup_done;
     version_backoff_.Reset();
-    if (done && host().device_link().update_mode()) return;
+    if (done && host().device_link().update_mode()) {
+        // A pad in update mode after start-up leads to the general settings screen, which the
+        // main screen opens; the not-detected display must not stay over it.
+        if (event.change == DeviceChange::Arrival && device_open() && role_ == Role::NotDetected) hide();
+        return;
+    }
     if (event.change == DeviceChange::Arrival) {
         if (!device_open()) return;
         update();

@@ -142,4 +142,10 @@ QString CommandProtocol::QueryUpdateModeVersion(bool* read_ok) {
     return UpdateModeVersionText(major, minor);
 }
 
+bool CommandProtocol::SendRumble(bool right_on, bool left_on) {
+    const RumbleReport report = MakeRumbleReport(right_on, left_on);
+    ReportDevice* device = device_.get();
+    return device != nullptr && !stop_.stop_requested() && device->SetOutputReport(report);
+}
+
 }  // namespace halvex

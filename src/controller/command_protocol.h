@@ -72,6 +72,24 @@ inline constexpr uint8_t BOOT_QUERY = 0xE1;
 inline constexpr std::size_t kBootVersionMajorOffset = 7;
 inline constexpr std::size_t kBootVersionMinorOffset = 8;
 
+// The motor test's rumble report: an output report of 32 bytes; a motor byte of 0xFF runs that
+// motor at full strength, both bytes 0 stop them.
+inline constexpr std::size_t kRumbleReportSize = 32;
+inline constexpr uint8_t kRumbleMarker = 0x01;           // byte 1
+inline constexpr std::size_t kRumbleRightOffset = 4;
+inline constexpr std::size_t kRumbleLeftOffset = 5;
+inline constexpr uint8_t kRumbleFull = 0xFF;
+
+using RumbleReport = std::array<uint8_t, kRumbleReportSize>;
+[[nodiscard]] constexpr RumbleReport MakeRumbleReport(bool right_on, bool left_on) {
+    RumbleReport report{};
+    report[0] = kCommandReportId;
+    report[1] = kRumbleMarker;
+    report[kRumbleRightOffset] = right_on ? kRumbleFull : 0;
+    report[kRumbleLeftOffset] = left_on ? kRumbleFull : 0;
+    return report;
+}
+
 inline constexpr uint8_t kSensitivityQueryByte = 2;     // second byte of SENSITIVITY_GET
 inline constexpr uint8_t kSensitivitySetOk = 0xFF;      // SENSITIVITY_SET acknowledgement
 
@@ -124,6 +142,8 @@ public:
     [[nodiscard]] bool ReadStreamedVersion(QString& destination);
     // The boot loader's version text ("%x.%02x"); read_ok tells whether it answered.
     [[nodiscard]] QString QueryUpdateModeVersion(bool* read_ok = nullptr);
+    // The rumble report, sent without a reply; both false is the stop report. True when sent.
+    [[nodiscard]] bool SendRumble(bool right_on, bool left_on);
 
     // The last reply, readable until the next command.
     [[nodiscard]] const Reply& reply() const { return reply_; }

@@ -100,6 +100,9 @@ PresenceChange ControllerPresence::OnArrival(ControllerImage& image) {
     FindGameController();
     OpenNormalModeDevice();
     if (!device_open()) return outcome;
+    // The pad is back in its normal mode (after a flash, or plugged in again): the handle is no
+    // longer the boot loader's, whoever set the flag.
+    update_mode_ = false;
     outcome.read = CommandSequences(protocol_).ReadImage(image);
     if (!outcome.read.session_opened) return outcome;  // the previous outcome stands
     outcome.image_read = true;

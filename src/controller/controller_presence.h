@@ -48,7 +48,8 @@ public:
 
     [[nodiscard]] bool device_open() const { return device_ != nullptr; }
     [[nodiscard]] bool update_mode() const { return update_mode_; }
-    // Firmware flashing sets it before switching the pad; the general settings screen clears it.
+    // Firmware flashing sets it before switching the pad; an arrival that opens the normal-mode
+    // pad clears it, and so does the general settings screen after a flash.
     void set_update_mode(bool on) { update_mode_ = on; }
     [[nodiscard]] bool image_read_ok() const { return image_read_ok_; }
     void clear_image_read_ok() { image_read_ok_ = false; }

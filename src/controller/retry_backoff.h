@@ -20,6 +20,11 @@ public:
         delay_ = std::min(delay_ == std::chrono::milliseconds{0} ? period_ * 2 : delay_ * 2, kCeiling);
         next_ = now + delay_;
     }
+    // Asked again only to notice a change (a boot loader that keeps answering): the slowest rate.
+    void Rest(Clock::time_point now) {
+        delay_ = kCeiling;
+        next_ = now + delay_;
+    }
     void Reset() {
         delay_ = std::chrono::milliseconds{0};
         next_ = {};

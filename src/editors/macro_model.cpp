@@ -233,8 +233,10 @@ MacroSave MacroModel::Save() {
     stored_.times[m][0] = hold_times_[0];
     StoreTimes(record.macro_times[m], hold_times_);
     out.done = true;
-    // A slot without a name has no file: only the record changes. A failed write keeps the old file.
+    // A slot without a name has no file: only the record changes. A failed write keeps the old
+    // file, and the panel stays open so the edits stay in view and Save can be tried again.
     out.file = SaveActiveProfile(main_.image(), main_.current_profile_path(), kCurveOrMappingSave);
+    if (!out.file.ok() && !out.file.skipped()) editing_ = true;
     return out;
 }
 

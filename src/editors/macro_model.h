@@ -69,7 +69,8 @@ struct MacroLeave {
 
 struct MacroSave {
     bool done = false;  // false: maker profile, or no macro opened yet
-    ProfileFileResult file;  // kSkippedNoPath when the slot has no file: only the record changed
+    ProfileFileResult file;  // kSkippedNoPath when the slot has no file: only the record changed;
+                             // a failed write keeps the macro open (editing() stays true)
 };
 
 class MacroModel {

@@ -56,7 +56,10 @@ inline constexpr auto kControls = std::to_array<Row>({
     {kWebSite, "main\\website.png", {770, 602, 299, 44}, Kind::Button, "Web site"},
     {kFirmwareUpdate, "general\\FirmwareUpdate.png", {136, 578, 212, 80}, Kind::Button, "Firmware update"},
     {kFirmwareVersion, {}, {446, 596, 76, 48}, Kind::Label, {}},
-    {kFirmwareNotice, {}, {194, 684, 468, 20}, Kind::Label, {}},
+    // Centred in the controller panel (110, 470, 460, 242), in the band between the firmware
+    // button and the panel's bottom edge; 194, 684, 468, 20 ran past the panel's right edge and
+    // sat off-centre against its bottom.
+    {kFirmwareNotice, {}, {120, 670, 440, 28}, Kind::Label, {}},
     // Not moved by the screen: the template's 306, 210 (63 x 19 units, two pixels a unit), which is
     // where the firmware screen shows the same OK.
     {kFirmwareOk, "general\\firmware\\OK.png", {612, 420, 125, 36}, Kind::Button, "OK"},

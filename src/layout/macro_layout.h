@@ -1,7 +1,7 @@
 #pragma once
 // The macro editor (CMacro, template 133). The tab strip is tab_strip_layout.h. The input error
-// picture (1158, "macro\inputerror.png") keeps its template place, which the template gives in no
-// pixels: the screen chooses it.
+// picture (1158) has no place of its own in the template: it covers the hint under the step being
+// entered, where the eye already is while a step is built.
 
 #include "layout/layout_row.h"
 #include "layout/save_prompt_layout.h"
@@ -32,6 +32,11 @@ enum Id : int {
 inline constexpr std::string_view kBackground = "macro\\macrobkg.jpg";
 inline constexpr std::string_view kPromptBackground = "SaveData\\macrosave.jpg";
 inline constexpr std::string_view kInputErrorPicture = "macro\\inputerror.png";
+// The hold-time combo's items, in the order of the hold times they write.
+inline constexpr std::string_view kHoldTimeItems[] = {"macro\\NULL.png", "macro\\short.png", "macro\\medium.png",
+                                                      "macro\\long.png", "macro\\Elong.png"};
+// The edit panel's hint under the step being entered, which the input error picture covers.
+inline constexpr Rect kHintArea{414, 476, 370, 42};
 inline constexpr int kMacroCells = 18;
 inline constexpr int kStepCells = 11;
 
@@ -59,6 +64,7 @@ inline constexpr auto kControls = std::to_array<Row>({
     save_prompt::No(kPromptNo, 530),
     {kBack, "macro\\quit.png", {1206, 668, 38, 35}, Kind::Button, "Back"},
     {kProfileName, {}, {1038, 26, 206, 26}, Kind::Label, {}},
+    {kInputError, kInputErrorPicture, kHintArea, Kind::Picture, "Input not accepted"},
 });
 
 static_assert(IdsAreUnique(kControls) && RectsAreOnScreen(kControls));

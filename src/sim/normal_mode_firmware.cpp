@@ -3,13 +3,11 @@
 #include <algorithm>
 
 #include "config/build_constants.h"
+#include "profile/little_endian.h"
 
 namespace halvex {
 namespace {
 
-constexpr uint8_t kRumbleMarker = 0x01;          // byte 1 of the rumble report
-constexpr std::size_t kRumbleRightOffset = 4;
-constexpr std::size_t kRumbleLeftOffset = 5;
 constexpr uint8_t kRefusedResult = 0xFE;         // byte 6 of a refusal: neither a flag nor 0xFF
 constexpr uint8_t kSensitivityNak = 0x00;
 constexpr uint8_t kPadReportId = 0x01;
@@ -59,6 +57,7 @@ uint8_t HatValue(const std::array<bool, 4>& p) {
 
 void NormalModeFirmware::Restart() {
     session_open_ = false;
+    applied_general_.reset();
     streaming_ = false;
     read_block_.reset();
     write_block_.reset();
@@ -121,7 +120,9 @@ NormalModeOutcome NormalModeFirmware::OnCommand(uint8_t code, uint8_t arg, uint8
         return out;
     }
     if (code == SESSION_CLOSE) {
+        // The end of the session ends a preview: the stored general settings are live again.
         session_open_ = false;
+        applied_general_.reset();
         out.reply = Framed(code);
         return out;
     }
@@ -210,6 +211,7 @@ NormalModeOutcome NormalModeFirmware::OnBlockCommand(uint8_t code, uint8_t arg) 
             if (block_ok && accepted_block_ == arg) {
                 state_.blocks[arg] = accepted_buffer_;
                 accepted_block_.reset();
+                if (arg == 0) applied_general_.reset();  // what is stored is live now
                 out.state_changed = true;
                 out.reply = Framed(code);
             }
@@ -252,6 +254,19 @@ void NormalModeFirmware::OnRumble(std::span<const uint8_t> report) {
     rumble_.right = report[kRumbleRightOffset];
     rumble_.left = report[kRumbleLeftOffset];
     ++rumble_.reports;
+}
+
+LiveGeneral NormalModeFirmware::live_general() const {
+    const Block& block = applied_general_ ? *applied_general_ : state_.blocks[0];
+    GeneralBlock general{};
+    CopyFromBytes(general, std::span(block).first<sizeof(GeneralBlock)>());
+    LiveGeneral live;
+    live.light_mode = general.light_mode.get();
+    live.light_value = general.light_value.get();
+    live.vibration_left = general.vibration_left;
+    live.vibration_right = general.vibration_right;
+    live.previewing = applied_general_.has_value();
+    return live;
 }
 
 NormalModeFirmware::PadReport NormalModeFirmware::MakePadReport() const {

@@ -20,6 +20,16 @@ struct RumbleState {
     int reports = 0;       // rumble reports received
 };
 
+// The general settings the pad runs with: a preview (block 0 written and APPLY_GENERAL) until
+// its session closes or block 0 is committed, the stored block 0 otherwise.
+struct LiveGeneral {
+    uint16_t light_mode = 0;
+    uint16_t light_value = 0;
+    uint8_t vibration_left = 0;
+    uint8_t vibration_right = 0;
+    bool previewing = false;
+};
+
 struct NormalModeOutcome {
     std::optional<Reply> reply;       // the answer to a command; none for data frames and rumble
     bool state_changed = false;       // a block was committed or a flag stored
@@ -47,6 +57,7 @@ public:
 
     [[nodiscard]] const RumbleState& rumble() const { return rumble_; }
     [[nodiscard]] const std::optional<Block>& applied_general() const { return applied_general_; }
+    [[nodiscard]] LiveGeneral live_general() const;
 
 private:
     [[nodiscard]] Reply Framed(uint8_t code) const;

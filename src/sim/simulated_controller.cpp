@@ -148,6 +148,11 @@ std::optional<Block> SimulatedController::applied_general() const {
     return normal_.applied_general();
 }
 
+LiveGeneral SimulatedController::live_general() const {
+    const Lock lock(mutex_);
+    return normal_.live_general();
+}
+
 SimulatorState SimulatedController::state() const {
     const Lock lock(mutex_);
     return state_;

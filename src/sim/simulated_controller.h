@@ -68,6 +68,7 @@ public:
     bool SetInputPressed(int code, bool pressed);
     [[nodiscard]] RumbleState rumble() const;
     [[nodiscard]] std::optional<Block> applied_general() const;
+    [[nodiscard]] LiveGeneral live_general() const;
 
     // Memory and firmware.
     [[nodiscard]] SimulatorState state() const;

@@ -18,7 +18,9 @@ enum PadInput : int {
     kL1 = 8, kR1 = 9, kL2 = 10, kR2 = 11, kL3 = 14, kR3 = 15, kTouch = 17,
 };
 
-constexpr int kStatusRefreshMs = 250;
+// Often enough to see a motor test start and stop.
+constexpr int kStatusRefreshMs = 100;
+constexpr uint16_t kPulsingMode = 2;
 constexpr QSize kInputMinimum{44, 36};
 constexpr int kInputMaximumWidth = 64;
 
@@ -80,6 +82,10 @@ VirtualPadWindow::VirtualPadWindow(std::shared_ptr<SimulatedController> pad, QWi
     status_->setObjectName(QStringLiteral("status"));
     status_->setWordWrap(true);  // a long status must not widen the window
     layout->addWidget(status_);
+    live_ = new QLabel(this);
+    live_->setObjectName(QStringLiteral("live"));
+    live_->setWordWrap(true);
+    layout->addWidget(live_);
 
     connect(&status_timer_, &QTimer::timeout, this, &VirtualPadWindow::RefreshStatus);
     status_timer_.start(kStatusRefreshMs);
@@ -126,9 +132,26 @@ QString VirtualPadWindow::status_text() const {
     return tr("Plugged in, %1 — firmware %2").arg(mode, version);
 }
 
+QString VirtualPadWindow::live_text() const {
+    if (!pad_->plugged() || pad_->mode() != SimMode::kNormal) return {};
+    const LiveGeneral live = pad_->live_general();
+    const QString light = live.light_mode == kPulsingMode
+                              ? tr("Light: pulsing every %1 ms").arg(live.light_value)
+                              : tr("Light: steady, brightness %1").arg(live.light_value);
+    const RumbleState rumble = pad_->rumble();
+    const auto motor = [](uint8_t strength) { return strength != 0 ? tr("running") : tr("still"); };
+    QString text = light + (live.previewing ? tr(" (preview)") : QString()) + u'\n' +
+                   tr("Vibration strength: left %1, right %2").arg(live.vibration_left).arg(live.vibration_right) +
+                   u'\n' + tr("Motors: left %1, right %2").arg(motor(rumble.left), motor(rumble.right));
+    return text;
+}
+
 void VirtualPadWindow::RefreshStatus() {
     plug_->setText(pad_->plugged() ? tr("Unplug") : tr("Plug in"));
     status_->setText(status_text());
+    const QString live = live_text();
+    live_->setText(live);
+    live_->setVisible(!live.isEmpty());
 }
 
 }  // namespace halvex

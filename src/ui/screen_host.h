@@ -43,6 +43,9 @@ public:
     virtual void ShowProfileName() = 0;
     // Ends the program (the start-up screen's Quit).
     virtual void EndProgram() = 0;
+    // Opens the maker's web site in the desktop's browser (only an http or https address); says
+    // where the site is, over whatever screen is up, when no browser could be started.
+    virtual void OpenWebSite() = 0;
     // Opens the screen registered for control_id (the main screen's library buttons, the general
     // settings' firmware update 1205); null while no such screen exists.
     virtual HostedScreen* OpenScreen(int control_id) = 0;

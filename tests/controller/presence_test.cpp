@@ -245,6 +245,33 @@ TEST_F(PresenceTest, SwitchToUpdateModeIsARemovalThenAnArrivalOfTheBootLoader) {
     EXPECT_TRUE(link.device_open());
 }
 
+TEST_F(PresenceTest, PadBackInItsNormalModeEndsUpdateModeAndIsReadAgain) {
+    auto pad = Pad({"Race"});
+    pad->EnterBootLoader();
+    bus.AttachController(pad);
+    Start();
+    ASSERT_TRUE(link.update_mode());
+    ASSERT_EQ(Names(), kDefaultNames);
+    pad->ExitBootLoader();  // the new firmware starts: the boot loader leaves, the pad arrives
+    Deliver();
+    EXPECT_TRUE(link.device_open());
+    EXPECT_FALSE(link.update_mode());
+    EXPECT_EQ(image.GetProfileName(0), "Race");
+
+    // Unplugged in update mode and plugged back in normal mode: the same.
+    pad->EnterBootLoader();
+    Deliver();
+    ASSERT_TRUE(link.update_mode());
+    pad->Unplug();
+    Deliver();
+    EXPECT_FALSE(link.device_open());
+    EXPECT_TRUE(link.update_mode()) << "nothing is there to say otherwise";
+    pad->ExitBootLoader();
+    pad->Plug();
+    Deliver();
+    EXPECT_FALSE(link.update_mode());
+}
+
 TEST_F(PresenceTest, DroppedLinkStopsListeningToTheBus) {
     {
         DeviceLink short_lived{bus, QuickLinkOptions()};

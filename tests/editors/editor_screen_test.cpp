@@ -22,6 +22,7 @@
 #include "editors/curve_screen.h"
 #include "editors/dead_zone_l2r2_screen.h"
 #include "editors/editor_screens.h"
+#include "editors/general_settings_screen.h"
 #include "layout/triggers_layout.h"
 #include "l10n/localized_texts.h"
 #include "profile/profile_file.h"
@@ -388,12 +389,30 @@ TEST_F(EditorScreenTest, ATabToASlotWithARememberedEditorOpensItInPlace)
 TEST_F(EditorScreenTest, TheGeneralTabWithoutAGeneralScreenReturnsToTheMainScreen)
 {
     Start();
+    dlg->SetEditorFactory(kEditorGeneral, {});  // a build without the general settings screen
     CCurve* editor = OpenCurve();
     ASSERT_NE(editor, nullptr);
     Click(*editor, 1009);
     EXPECT_EQ(Open<CCurve>(), nullptr);
     EXPECT_EQ(dlg->last_requested_editor(), kEditorGeneral);
     EXPECT_TRUE(MainControlsShown());
+}
+
+TEST_F(EditorScreenTest, TheGeneralTabOpensTheGeneralSettingsAndBackReturnsToTheSlotsEditor)
+{
+    Start();
+    CCurve* editor = OpenCurve();
+    ASSERT_NE(editor, nullptr);
+    Click(*editor, 1009);
+    EXPECT_EQ(Open<CCurve>(), nullptr);
+    CGeneralSeting* general = Open<CGeneralSeting>();
+    ASSERT_NE(general, nullptr);
+    EXPECT_TRUE(general->isVisible());
+    EXPECT_FALSE(MainControlsShown());
+    EXPECT_TRUE(general->tabs().button(kGeneralTab)->state().active);
+    Click(*general, 2);  // Back, nothing changed
+    EXPECT_EQ(Open<CGeneralSeting>(), nullptr);
+    EXPECT_NE(Open<CCurve>(), nullptr) << "the slot's recorded editor comes back in its place";
 }
 
 TEST_F(EditorScreenTest, AMakerProfileRefusesEveryChangeOnBothEditors)

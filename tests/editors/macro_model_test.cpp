@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include <QFile>
+
 #include "editors/macro_model.h"
 #include "editor_test_support.h"
 
@@ -244,6 +246,26 @@ TEST_F(MacroTest, SaveNeedsAnOpenedMacroAndWithoutAFileOnlyTheRecordChanges) {
     EXPECT_TRUE(saved.done);
     EXPECT_EQ(saved.file.status, ProfileFileStatus::kSkippedNoPath);
     EXPECT_EQ(slot.record().macro_buttons[3][0].get(), 1u << 7);
+}
+
+TEST_F(MacroTest, AFailedFileWriteKeepsTheRecordAndTheMacroOpen) {
+    // A plain file where the profile's folder should be: no write can succeed, even for root.
+    const QString blocker = slot.dir.filePath(QStringLiteral("blocker"));
+    QFile file(blocker);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    slot.main.set_current_profile_path(blocker + QStringLiteral("/Racing.zlvs"));
+
+    Open().Modify(2);
+    Step({kHatReleased | kCross});
+    const MacroSave saved = model->Save();
+    ASSERT_TRUE(saved.done);
+    EXPECT_FALSE(saved.file.ok());
+    EXPECT_FALSE(saved.file.skipped());
+    EXPECT_TRUE(model->editing()) << "the edits stay in view";
+    EXPECT_EQ(Symbols(model->sequence()), (std::vector<MacroSymbol>{5}));
+    EXPECT_EQ(slot.record().macro_buttons[2][0].get(), 1u << 5) << "the record has the macro";
+    EXPECT_EQ(model->Back().exit, MacroExit::kToMainScreen) << "nothing left to ask about";
 }
 
 TEST_F(MacroTest, DeleteStepAndResetRewriteTheStoredCopy) {

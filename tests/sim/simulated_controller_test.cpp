@@ -229,6 +229,53 @@ TEST_F(PadTest, RumbleReportIsRecorded) {
     EXPECT_FALSE(device->GetInputReport(reply, 1000ms));  // rumble has no answer
 }
 
+TEST_F(PadTest, ProtocolRumbleReportIs32BytesWithOneByteAMotor) {
+    ASSERT_TRUE(protocol.SendRumble(true, false));
+    ASSERT_TRUE(protocol.SendRumble(false, true));
+    ASSERT_TRUE(protocol.SendRumble(false, false));
+    const std::string zeros26(52, '0');
+    EXPECT_EQ(pad->TakeTrace(), (std::vector<std::string>{"OUT 05010000ff00" + zeros26, "OUT 0501000000ff" + zeros26,
+                                                          "OUT 050100000000" + zeros26}));
+    EXPECT_EQ(pad->rumble().reports, 3);
+    EXPECT_EQ(pad->rumble().left, 0);
+}
+
+TEST_F(PadTest, APreviewIsLiveUntilItsSessionClosesOrBlockZeroIsCommitted) {
+    SimulatorState state = SimulatorState::Factory();
+    state.blocks[0][offsetof(GeneralBlock, light_value)] = 200;
+    state.blocks[0][offsetof(GeneralBlock, vibration_left)] = 40;
+    pad->SetState(state);
+    EXPECT_FALSE(pad->live_general().previewing);
+    EXPECT_EQ(pad->live_general().light_value, 200);
+
+    Block preview = state.blocks[0];
+    preview[offsetof(GeneralBlock, light_mode)] = 2;
+    preview[offsetof(GeneralBlock, light_value)] = 0xE8;  // 1000
+    preview[offsetof(GeneralBlock, light_value) + 1] = 0x03;
+    preview[offsetof(GeneralBlock, vibration_left)] = 90;
+    CommandSequences sequences(protocol);
+    ASSERT_TRUE(sequences.PreviewGeneral(preview));
+    LiveGeneral live = pad->live_general();
+    EXPECT_TRUE(live.previewing);
+    EXPECT_EQ(live.light_mode, 2);
+    EXPECT_EQ(live.light_value, 1000);
+    EXPECT_EQ(live.vibration_left, 90);
+    EXPECT_EQ(pad->state().blocks[0], state.blocks[0]) << "a preview is not stored";
+
+    ASSERT_TRUE(sequences.SessionReset());
+    EXPECT_FALSE(pad->live_general().previewing);
+    EXPECT_EQ(pad->live_general().light_value, 200);
+
+    // Previewed, then the same block written and committed, as an activation does: stored and live.
+    ASSERT_TRUE(sequences.PreviewGeneral(preview));
+    ASSERT_TRUE(protocol.WriteBlock(0, preview));
+    ASSERT_TRUE(protocol.SendCommand(COMMIT_BLOCK, 0));
+    live = pad->live_general();
+    EXPECT_FALSE(live.previewing);
+    EXPECT_EQ(live.light_value, 1000);
+    EXPECT_EQ(pad->state().blocks[0], preview);
+}
+
 TEST_F(PadTest, HandlesBelongToOneModeAndIdentityFollowsTheMode) {
     EXPECT_EQ(pad->vendor_id(), build::NormalModeVendorId);
     EXPECT_EQ(pad->product_id(), build::NormalModeProductId);

@@ -2,6 +2,7 @@
 // where live capture looks for it, and the plug buttons change the mode the bus sees.
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -131,6 +132,32 @@ TEST_F(VirtualPadWindowTest, IsNarrowEnoughToSitBesideTheMainWindowOnA1600PixelS
         EXPECT_LE(window.sizeHint().width(), kRoomBeside);
         Named("plug")->click();
     }
+}
+
+TEST_F(VirtualPadWindowTest, ShowsTheLightAndMotorsThePadRunsWithIncludingAPreview)
+{
+    SimulatorState state = SimulatorState::Factory();
+    state.blocks[0][offsetof(GeneralBlock, light_value)] = 120;
+    pad->SetState(state);
+    window.RefreshStatus();
+    EXPECT_TRUE(window.live_text().contains(QStringLiteral("steady, brightness 120"))) << window.live_text().toStdString();
+    EXPECT_TRUE(window.live_text().contains(QStringLiteral("left still, right still")));
+
+    Block preview = state.blocks[0];
+    preview[offsetof(GeneralBlock, light_mode)] = 2;
+    preview[offsetof(GeneralBlock, light_value)] = 0xD0;  // 2000
+    preview[offsetof(GeneralBlock, light_value) + 1] = 0x07;
+    ASSERT_TRUE(CommandSequences(protocol).PreviewGeneral(preview));
+    ASSERT_TRUE(protocol.SendRumble(true, false));
+    window.RefreshStatus();
+    const QString live = window.findChild<QLabel*>(QStringLiteral("live"))->text();
+    EXPECT_TRUE(live.contains(QStringLiteral("pulsing every 2000 ms (preview)"))) << live.toStdString();
+    EXPECT_TRUE(live.contains(QStringLiteral("left still, right running")));
+
+    ASSERT_TRUE(protocol.SendRumble(false, false));
+    pad->EnterBootLoader();
+    window.RefreshStatus();
+    EXPECT_TRUE(window.live_text().isEmpty()) << "a boot loader runs no light";
 }
 
 }  // namespace

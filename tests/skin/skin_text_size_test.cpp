@@ -62,6 +62,27 @@ TEST(SkinTextSize, MainAndStartupScreensDrawNoTextBelowTheLegibleFloorInAnyLangu
   ASSERT_GT(checked, 0) << "the generator reported no text at all";
 }
 
+// The macro screen's background and edit panel name their rows and buttons: a long word (the
+// Russian "sequence") is broken onto two lines, never shrunk below the floor.
+TEST(SkinTextSize, MacroScreenLabelsStayAtOrAboveTheLegibleFloorInEveryLanguage) {
+  EnsureSkinApp();
+  int checked = 0;
+  for (int language = 0; language < skin::kLanguageCount; ++language) {
+    for (const skin::PictureRecipe& recipe : skin::AllPictures()) {
+      if (recipe.name != "macro/macroset.png" && recipe.name != "macro/macrobkg.jpg") continue;
+      const skin::RenderResult result = skin::Render(recipe, language);
+      EXPECT_TRUE(result.failures.isEmpty()) << result.failures.join(QLatin1Char('\n')).toStdString();
+      for (const skin::FittedText& text : result.texts) {
+        ++checked;
+        EXPECT_GE(text.px, kLegibleFloorPx)
+            << recipe.name << " [" << skin::kLanguageFolders[std::size_t(language)] << "] \""
+            << text.lines.join(QLatin1Char('|')).toStdString() << "\" at " << text.px << " px";
+      }
+    }
+  }
+  ASSERT_GT(checked, 0) << "the generator reported no text on the macro screen";
+}
+
 // A title that shares its tile's look with sibling tiles keeps their size: a long word is broken
 // at a compound boundary rather than shrunk.
 TEST(SkinTextSize, LibraryTileTitlesStayAtTheSizeOfTheirSiblings) {

@@ -28,6 +28,7 @@
 #include "editors/curve_screen.h"
 #include "editors/dead_zone_l2r2_screen.h"
 #include "editors/editor_screens.h"
+#include "general_shots.h"
 #include "layout/triggers_layout.h"
 #include "ui/my_both_slider_ctrl.h"
 #include "ui/my_slider_ctrl.h"
@@ -44,6 +45,7 @@
 #include "ui/transparent_list_box.h"
 #include "sim/simulated_device_bus.h"
 #include "mapping_shots.h"
+#include "macro_shots.h"
 
 namespace {
 
@@ -336,8 +338,13 @@ public:
             triggers->Back();
             shot("triggers-save-prompt");
         });
+        ok &= MacroShots([&](const ShotSteps& steps) {
+            auto pad = ShotPad();
+            return Run(language, pad, [&](CqorinDlg& d, const auto& shot) { steps(d, *pad, shot); });
+        });
         ok &= LibraryScreens(language);
         ok &= shots::MappingShots([&](const auto& steps) { return Run(language, ShotPad(), steps); });
+        ok &= GeneralSettingsShots(language, [this](int l, auto pad, const GeneralShotSteps& steps) { return Run(l, std::move(pad), steps); });
         return ok;
     }
 

@@ -1,5 +1,6 @@
 // Macro screen: background, row and edit-panel pictures, hold-time items and symbol cells.
 #include "input_glyphs.h"
+#include "layout/macro_layout.h"
 #include "paint_kit.h"
 #include "palette.h"
 #include "screen_backgrounds.h"
@@ -14,6 +15,10 @@ constexpr QSize kRow{542, 37};
 constexpr QSize kHoldItem{78, 13};  // item picture half; the combo shows it from y = 9
 constexpr QSize kComboFrame{95, 22};
 constexpr QPointF kPanelOrigin(206, 368);  // where the edit panel picture is drawn
+// The hint under the step being entered, in window coordinates: left of the hold-time combo, and
+// exactly where the input error picture covers it.
+constexpr QRect kHintBox(halvex::layout::macro::kHintArea.x, halvex::layout::macro::kHintArea.y,
+                         halvex::layout::macro::kHintArea.w, halvex::layout::macro::kHintArea.h);
 
 void Row(QPainter& p, const RenderContext& ctx) {
   DrawStrip(p, ctx, Kind::TwoState, [&](QPainter& q, const QRectF& part, Look look) {
@@ -80,7 +85,7 @@ void EditPanel(QPainter& p, const RenderContext& ctx) {
   hint.max_lines = 2;
   hint.align = Qt::AlignLeft | Qt::AlignVCenter;
   hint.colour = kTextSecondary;
-  ctx.Text(p, QRectF(414, 476, 470, 42), ctx.Tr("macro.hint"), hint);
+  ctx.Text(p, QRectF(kHintBox), ctx.Tr("macro.hint"), hint);
   DeleteLegend(p, ctx);
   p.translate(kPanelOrigin);
 }
@@ -114,8 +119,10 @@ void ComboFrame(QPainter& p, const RenderContext& ctx) {
   });
 }
 
+// Shown over the hint for a second after a refused input: opaque, so no word of the hint shows
+// through it.
 void InputError(QPainter& p, const RenderContext& ctx) {
-  DrawNotice(p, ctx, {QColor(62, 26, 24, 235), kError, Icon::Error, ctx.Tr("macro.input_error"), 1, QMarginsF(40, 2, 8, 2)});
+  DrawNotice(p, ctx, {QColor(62, 26, 24), kError, Icon::Error, ctx.Tr("macro.input_error"), 1, QMarginsF(40, 2, 8, 2)});
 }
 
 }  // namespace
@@ -155,7 +162,7 @@ PictureTable MacroPictures() {
       {"macro/medium.png", kHoldItem, Kind::TwoState, {"hold.medium"}, HoldItem("hold.medium")},
       {"macro/long.png", kHoldItem, Kind::TwoState, {"hold.long"}, HoldItem("hold.long")},
       {"macro/elong.png", kHoldItem, Kind::TwoState, {"hold.elong"}, HoldItem("hold.elong")},
-      {"macro/inputerror.png", {300, 40}, Kind::Single, {"macro.input_error"}, InputError},
+      {"macro/inputerror.png", kHintBox.size(), Kind::Single, {"macro.input_error"}, InputError},
   };
   static constexpr std::pair<const char*, Glyph> kSymbols[] = {
       {"macro/macrochar/povr.png", Glyph::Right},    {"macro/macrochar/povl.png", Glyph::Left},
