@@ -8,8 +8,11 @@
 //    activation run synchronously as halvexctl runs it (<= 1.05 x);
 //  - the main screen and the general settings screen with a pad that does not answer (no-reply:71,
 //    no-reply:7d) while their timers keep asking it and the user previews and tests the motors
-//    (<= 20 ms).
-// Usage: responsiveness_bench [--runs N]   (QT_QPA_PLATFORM=offscreen is set when unset)
+//    (<= 20 ms);
+//  - the largest stall while the remapping screen captures from the pad, with the stream command
+//    unanswered and with the pad unplugged in the middle of capturing (<= 20 ms).
+// Usage: responsiveness_bench [--runs N] [--only paint|start|screens|activation|capture]
+//        (QT_QPA_PLATFORM=offscreen is set when unset)
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -31,6 +34,8 @@
 #include "controller/command_sequences.h"
 #include "editors/editor_screens.h"
 #include "editors/general_settings_screen.h"
+#include "editors/input_symbols.h"
+#include "editors/mapping_screen.h"
 #include "layout/general_layout.h"
 #include "sim/simulated_controller.h"
 #include "sim/simulated_device_bus.h"
@@ -328,23 +333,90 @@ void Activation(int runs)
     HalvexctlActivation(runs, w);
 }
 
+CMapping* MappingEditor(CqorinDlg& dlg)
+{
+    for (HostedScreen* s : dlg.open_screens()) {
+        if (auto* m = dynamic_cast<CMapping*>(s); m != nullptr && !m->closing()) return m;
+    }
+    return nullptr;
+}
+
+// The remapping screen opened from the main screen, a button taken from the pad, the pad pulled
+// out and put back while capturing, another button taken: the largest stall over all of it, and
+// over the time from pulling the pad out until capture runs again.
+void CaptureStall(const char* name, const char* faults)
+{
+    Run run(faults);
+    run.Start();
+    RegisterEditorScreens(*run.dlg);
+    if (!StallMeter::RunUntil([&] { return run.Visible(*run.dlg->startup_window(), IDC_ENTER); }, kWait) ||
+        run.ClickEnter() < 0) {
+        std::printf("%-34s the main screen was never reached\n", name);
+        return;
+    }
+    StallMeter::RunFor(300ms);
+    const auto capturing = [&] {
+        CMapping* m = MappingEditor(*run.dlg);
+        return m != nullptr && m->isVisible() && m->model().capture_open();
+    };
+    const auto take = [&](int code) {
+        (void)run.pad->SetInputPressed(code, true);
+        const bool taken = StallMeter::RunUntil(
+            [&] { return MappingEditor(*run.dlg) && MappingEditor(*run.dlg)->model().working_map()[kInputCross] == code; },
+            kWait);
+        (void)run.pad->SetInputPressed(code, false);
+        StallMeter::RunFor(100ms);
+        return taken;
+    };
+    run.meter.Start();
+    QMetaObject::invokeMethod(run.dlg.get(), [&] { run.dlg->OnCommand(IDC_MAPPING); }, Qt::QueuedConnection);
+    if (!StallMeter::RunUntil(capturing, kWait) || !take(kInputTriangle)) {
+        std::printf("%-34s capture never ran\n", name);
+        return;
+    }
+    StallMeter unplugged;
+    unplugged.Start();
+    run.pad->Unplug();
+    (void)StallMeter::RunUntil([&] { return !run.dlg->link().device_open(); }, kWait);
+    StallMeter::RunFor(300ms);
+    run.pad->Plug();
+    const bool back = StallMeter::RunUntil(capturing, kWait) && take(kInputCircle);
+    unplugged.Stop();
+    StallMeter::RunFor(200ms);
+    run.meter.Stop();
+    std::printf("%-34s largest stall %5.1f ms, own %5.1f ms; pad pulled out and back %5.1f ms, own %5.1f ms%s\n",
+                name, Ms(run.meter.largest_gap()), Ms(run.meter.largest_own_gap()), Ms(unplugged.largest_gap()),
+                Ms(unplugged.largest_own_gap()), back ? "" : " (capture did not come back)");
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     int runs = 7;
+    std::string only;  // one group: paint, start, activation or capture
     for (int i = 1; i + 1 < argc; ++i) {
         if (std::string(argv[i]) == "--runs") runs = std::max(1, std::atoi(argv[i + 1]));
+        if (std::string(argv[i]) == "--only") only = argv[i + 1];
     }
+    const auto wanted = [&only](const char* group) { return only.empty() || only == group; };
     QApplication app(argc, argv);
-    FirstPaint(runs);
-    StartStall("start, pad silent (no-reply:71)", "no-reply:71", true);
-    StartStall("start, no stream (no-reply:7d)", "no-reply:7d", true);
-    StartStall("start, pad slow (slow:5)", "slow:5", true);
-    StartStall("start, pad gone mid read (unplug)", "unplug-after:200", false);
-    SilentScreensStall("screens, pad silent (no-reply:71)", "no-reply:71");
-    SilentScreensStall("screens, no stream (no-reply:7d)", "no-reply:7d");
-    Activation(runs);
+    if (wanted("paint")) FirstPaint(runs);
+    if (wanted("start")) {
+        StartStall("start, pad silent (no-reply:71)", "no-reply:71", true);
+        StartStall("start, no stream (no-reply:7d)", "no-reply:7d", true);
+        StartStall("start, pad slow (slow:5)", "slow:5", true);
+        StartStall("start, pad gone mid read (unplug)", "unplug-after:200", false);
+    }
+    if (wanted("screens")) {
+        SilentScreensStall("screens, pad silent (no-reply:71)", "no-reply:71");
+        SilentScreensStall("screens, no stream (no-reply:7d)", "no-reply:7d");
+    }
+    if (wanted("activation")) Activation(runs);
+    if (!wanted("capture")) return 0;
+    CaptureStall("remapping capture, healthy pad", "");
+    CaptureStall("remapping capture, no-reply:7d", "no-reply:7d");
+    CaptureStall("remapping capture, pad slow (slow:5)", "slow:5");
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "ui/arraw_top_combo_box.h"
 
+#include <algorithm>
+
 #include <QPainter>
 #include <QStyledItemDelegate>
 
@@ -52,8 +54,19 @@ void ArrowComboLook::paint(QPainter* painter, const QRect& rect, const Picture& 
     }
     if (current_item != nullptr && !current_item->isEmpty()) {
         const QRect part = Half(*current_item, false);
-        current_item->draw(*painter, QRect(QPoint(1, kArrowComboItemTop), part.size()), part);
+        current_item->draw(*painter, ItemPlace(part.size(), rect.size()), part);
     }
+}
+
+QRect ArrowComboLook::ItemPlace(QSize item, QSize combo)
+{
+    // From y = 9 as the pictures are made for; an item that would reach past the bottom edge moves
+    // up, and one taller than the combo is scaled down to its height, so it always stands whole.
+    if (item.height() > combo.height() && item.height() > 0) {
+        item = QSize(item.width() * combo.height() / item.height(), combo.height());
+    }
+    const int top = std::max(0, std::min(kArrowComboItemTop, combo.height() - item.height()));
+    return QRect(QPoint(1, top), item);
 }
 
 ArrawTopComboBox::ArrawTopComboBox(QWidget* parent) : SkinComboBox(parent, WM_ARROW_COMBO_CLICKED)

@@ -15,6 +15,8 @@ inline constexpr int kArrowComboItemTop = 9;
 struct ArrowComboLook {
     static void paint(QPainter* painter, const QRect& rect, const Picture& frame, bool hot,
                       const Picture* current_item);
+    // Where the current item's picture (one half of it, of size item) stands in the closed combo.
+    [[nodiscard]] static QRect ItemPlace(QSize item, QSize combo);
 };
 
 class ArrawTopComboBox : public SkinComboBox {

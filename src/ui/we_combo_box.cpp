@@ -1,5 +1,9 @@
 #include "ui/we_combo_box.h"
 
+#include <algorithm>
+
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QStyledItemDelegate>
 
@@ -46,9 +50,36 @@ void ComboLook::paint(QPainter* painter, const QRect& rect, const Picture& pictu
         const StripSpan span = Span(picture.width(), disabled_look, hot);
         picture.draw(*painter, rect, QRect(span.x0, 0, span.width(), picture.height()));
     }
+    if (text.isEmpty()) return;  // no selection: nothing to print
     painter->setPen(disabled_look ? kComboTextDisabledLook : kComboText);
-    painter->drawText(rect.adjusted(kComboTextOrigin.x(), kComboTextOrigin.y(), 0, 0),
+    const QFont font = FittedComboFont(painter->font(), rect.height());
+    painter->save();
+    painter->setFont(font);
+    const int top = ComboTextTop(QFontMetrics(font).height(), rect.height());
+    painter->drawText(QRect(rect.left() + kComboTextOrigin.x(), rect.top() + top,
+                            rect.width() - kComboTextOrigin.x(), rect.height() - top),
                       Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
+    painter->restore();
+}
+
+int ComboLook::ComboTextTop(int line_height, int combo_height)
+{
+    // Padded from the top where the line has room, otherwise moved up so it ends at the bottom
+    // edge, never above the top.
+    if (kComboTextOrigin.y() + line_height <= combo_height) return kComboTextOrigin.y();
+    return std::max(0, (combo_height - line_height) / 2);
+}
+
+QFont ComboLook::FittedComboFont(QFont font, int combo_height)
+{
+    // A line taller than the combo is made smaller, down to a floor that still reads.
+    if (QFontMetrics(font).height() > combo_height && font.pixelSize() <= 0) {
+        font.setPixelSize(QFontInfo(font).pixelSize());
+    }
+    while (QFontMetrics(font).height() > combo_height && font.pixelSize() > kComboTextFloorPixels) {
+        font.setPixelSize(font.pixelSize() - 1);
+    }
+    return font;
 }
 
 CWEComboBox::CWEComboBox(QWidget* parent) : SkinComboBox(parent, WM_COMBO_CLICKED)

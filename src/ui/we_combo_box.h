@@ -13,11 +13,16 @@ inline const QColor kComboSelectedRow{0, 170, 170};
 inline constexpr QPoint kComboTextOrigin{8, 5};
 inline const QColor kComboText{236, 242, 244};
 inline const QColor kComboTextDisabledLook{92, 102, 112};
+// Below this the closed combo's text is not made any smaller.
+inline constexpr int kComboTextFloorPixels = 9;
 
 struct ComboLook {
     [[nodiscard]] static StripSpan Span(int picture_width, bool disabled_look, bool hot);
+    // The text stands whole inside the combo whatever its height: moved up, then made smaller.
     static void paint(QPainter* painter, const QRect& rect, const Picture& picture,
                       bool disabled_look, bool hot, const QString& text);
+    [[nodiscard]] static int ComboTextTop(int line_height, int combo_height);
+    [[nodiscard]] static QFont FittedComboFont(QFont font, int combo_height);
 };
 
 class CWEComboBox : public SkinComboBox {

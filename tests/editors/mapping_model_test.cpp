@@ -112,6 +112,25 @@ TEST_F(MappingTest, CaptureWritesTheFocusedCellsPositionAndPicture) {
     }
 }
 
+TEST_F(MappingTest, InputsWithoutANameHaveNoCellAndNoPicture) {
+    for (int id = 1100; id <= 1220; ++id) {
+        const std::optional<std::size_t> position = MapPositionOfCell(id);
+        if (!position) continue;
+        EXPECT_TRUE(id >= IDC_MAP_SQUARE && id <= IDC_MAP_M4) << id;
+        EXPECT_NE(*position, 12u) << id;
+        EXPECT_NE(*position, 13u) << id;
+        EXPECT_NE(*position, 16u) << id;
+    }
+    for (const int code : {12, 13, 16}) {
+        EXPECT_TRUE(input_symbols[static_cast<std::size_t>(code)].name.empty()) << code;
+        EXPECT_TRUE(InputCellPicture(code).empty()) << code;
+    }
+    // A stored 12 (from a file or the pad) shows an empty cell rather than a wrong picture.
+    slot.record().button_map[kInputCross] = 12;
+    Open();
+    EXPECT_TRUE(model->CellPicture(IDC_MAP_CROSS).empty());
+}
+
 TEST_F(MappingTest, PreviousReportOutlivesTheScreenAndOnlyFocusedTicksAdvanceIt) {
     Open();
     (void)Tick(PadReport(kHatReleased | kCross));

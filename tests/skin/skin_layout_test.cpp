@@ -2,6 +2,7 @@
 // generator draws, and at the size of the control that shows it, so no screen stretches a picture
 // drawn for another size. The few controls that do stretch theirs are listed with the reason.
 #include "picture_recipe.h"
+#include "screen_backgrounds.h"
 
 #include "layout/curve_layout.h"
 #include "layout/download_layout.h"
@@ -18,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <span>
 #include <string>
@@ -124,6 +126,26 @@ TEST(SkinLayout, PicturesAreDrawnAtTheSizeOfTheControlThatShowsThem) {
           << screen.name << " control " << row.id << " " << row.picture << ": control " << control.width() << "x"
           << control.height() << ", picture drawn for " << recipe->control.width() << "x" << recipe->control.height();
     }
+  }
+}
+
+// The back-button switches are one thing shown on two screens: both draw their labels from the
+// same texts, and assistive technology hears the same names on both.
+TEST(SkinLayout, TheBackButtonSwitchesHaveOneNameOnTheMainAndTheMappingScreen) {
+  for (const std::string_view key : {std::string_view("main.back_buttons"), std::string_view("main.back_macros")}) {
+    EXPECT_NE(std::find(skin::kMainBackgroundKeys.begin(), skin::kMainBackgroundKeys.end(), key),
+              skin::kMainBackgroundKeys.end()) << key;
+    EXPECT_NE(std::find(skin::kMappingBackgroundKeys.begin(), skin::kMappingBackgroundKeys.end(), key),
+              skin::kMappingBackgroundKeys.end()) << key;
+  }
+  namespace main_table = halvex::layout::main_screen;
+  namespace map = halvex::layout::mapping;
+  const std::pair<int, int> same[] = {{halvex::IDC_SHORTCUTS_ON, map::kShortcutsOn},
+                                      {halvex::IDC_SHORTCUTS_OFF, map::kShortcutsOff},
+                                      {halvex::IDC_MACRO_ON, map::kMacroOn},
+                                      {halvex::IDC_MACRO_OFF, map::kMacroOff}};
+  for (const auto& [main_id, map_id] : same) {
+    EXPECT_EQ(halvex::layout::At(main_table::kControls, main_id).name, halvex::layout::At(map::kControls, map_id).name);
   }
 }
 

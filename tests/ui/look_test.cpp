@@ -3,11 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
+
 #include "ui/hover_button_look.h"
 #include "ui/my_both_slider_ctrl.h"
 #include "ui/my_spin_button_ctrl.h"
 #include "ui/my_static.h"
 #include "ui/vib_color_change.h"
+#include "ui/arraw_top_combo_box.h"
 #include "ui/we_combo_box.h"
 #include "ui_test_support.h"
 
@@ -162,6 +165,69 @@ TEST(ComboLooks, TextIsLightAndPaddedDimWhenDisabled)
         } else {
             EXPECT_GT(brightest, 200);
         }
+    }
+}
+
+// A closed combo lower than its font's line (the hold-time combo is 22 pixels high) keeps its
+// whole text inside: the same text drawn without any clipping, on a canvas reaching below the
+// combo, lights exactly the same pixels and none below the bottom edge.
+TEST(ComboLooks, TextStandsWholeInsideALowCombo)
+{
+    test::App();
+    const QColor dark{18, 22, 28};
+    const Picture picture(Strip({dark, dark, dark}, 10, 30));
+    const QString text = QStringLiteral("Mgjy");
+    const auto lit = [](const QImage& image, int x, int y) { return QColor(image.pixel(x, y)).lightness() > 60; };
+    for (const int height : {30, 22, 16}) {
+        SCOPED_TRACE(height);
+        QFont font;
+        font.setPixelSize(19);
+        QImage combo = Canvas(QSize(97, height), dark);
+        QPainter painter(&combo);
+        painter.setFont(font);
+        ComboLook::paint(&painter, combo.rect(), picture, false, false, text);
+        painter.end();
+
+        const QFont fitted = ComboLook::FittedComboFont(font, height);
+        const int top = ComboLook::ComboTextTop(QFontMetrics(fitted).height(), height);
+        QImage whole = Canvas(QSize(97, height + 20), dark);
+        QPainter free(&whole);
+        free.setFont(fitted);
+        free.setPen(kComboText);
+        free.drawText(QRect(kComboTextOrigin.x(), top, 97 - kComboTextOrigin.x(), height - top),
+                      Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip, text);
+        free.end();
+
+        int shown = 0;
+        for (int y = 0; y < whole.height(); ++y) {
+            for (int x = 0; x < whole.width(); ++x) {
+                if (y >= height) {
+                    ASSERT_FALSE(lit(whole, x, y)) << "the text reaches below the combo at " << x << "," << y;
+                    continue;
+                }
+                ASSERT_EQ(lit(combo, x, y), lit(whole, x, y)) << "the text is cut at " << x << "," << y;
+                shown += lit(combo, x, y) ? 1 : 0;
+            }
+        }
+        EXPECT_GT(shown, 20);
+    }
+    EXPECT_EQ(ComboLook::ComboTextTop(22, 30), kComboTextOrigin.y()) << "room enough: the usual padding";
+}
+
+TEST(ArrowComboLooks, TheCurrentItemStandsWholeInTheClosedCombo)
+{
+    struct Case {
+        QSize item;
+        QSize combo;
+        QRect place;
+    } const cases[] = {
+        {{78, 13}, {97, 22}, {1, 9, 78, 13}},   // as the pictures are made: from y = 9
+        {{78, 16}, {97, 22}, {1, 6, 78, 16}},   // taller: moved up to end at the bottom edge
+        {{78, 44}, {97, 22}, {1, 0, 39, 22}},   // taller than the combo: scaled to its height
+        {{78, 13}, {97, 40}, {1, 9, 78, 13}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ArrowComboLook::ItemPlace(c.item, c.combo), c.place) << c.item.height() << " in " << c.combo.height();
     }
 }
 

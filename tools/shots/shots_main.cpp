@@ -45,6 +45,7 @@
 #include "ui/messages.h"
 #include "ui/transparent_list_box.h"
 #include "sim/simulated_device_bus.h"
+#include "mapping_shots.h"
 #include "macro_shots.h"
 
 namespace {
@@ -343,6 +344,7 @@ public:
             return Run(language, pad, [&](CqorinDlg& d, const auto& shot) { steps(d, *pad, shot); });
         });
         ok &= LibraryScreens(language);
+        ok &= shots::MappingShots([&](const auto& steps) { return Run(language, ShotPad(), steps); });
         ok &= GeneralSettingsShots(language, [this](int l, auto pad, const GeneralShotSteps& steps) { return Run(l, std::move(pad), steps); });
         ok &= FirmwareShots(out_, resources_, language);
         return ok;
