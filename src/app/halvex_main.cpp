@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <utility>
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -17,24 +17,18 @@
 #include "app/data_folder.h"
 #include "app/main_screen.h"
 #include "app/process_figures.h"
+#include "app/program_screens.h"
 #include "app/resource_folder.h"
 #include "app/run_options.h"
 #include "app/window_placement.h"
 #include "config/build_constants.h"
 #include "controller/hid_device_bus.h"
-#include "online/download_screen.h"
-#include "editors/editor_screens.h"
 #include "online/job_runner.h"
 #include "files/file_descriptor.h"
-#include "online/controller_backup.h"
-#include "online/firmware_download.h"
-#include "online/firmware_key_setting.h"
-#include "online/firmware_update_screen.h"
 #include "online/firmware_update_state.h"
 #include "online/firmware_version_check.h"
-#include "layout/general_layout.h"
-#include "online/server_profile_source.h"
-#include "profile/library_screen_factories.h"
+#include "online/server_settings.h"
+#include "online/sftp_libssh2.h"
 #include "sim/simulated_controller.h"
 #include "sim/simulated_device_bus.h"
 #include "sim/virtual_pad_window.h"
@@ -153,25 +147,10 @@ int main(int argc, char** argv)
     CqorinApp cqorin([&]() -> std::unique_ptr<QDialog> {
         auto dialog = std::make_unique<CqorinDlg>(*bus, options);
         CqorinDlg* window = dialog.get();
-        window->SetScreenFactory(IDC_DOWNLOAD_PROFILES, [data_folder = options.data_folder](ScreenHost& host) {
-            return new CDownLoadProfile(host, {data_folder, [] {
-                return std::make_shared<online::ServerProfileSource>(online::ServerSettings::Load());
-            }});
-        });
-        window->SetScreenFactory(layout::general::kFirmwareUpdate, [&firmware_held, data_folder = options.data_folder](
-                                                                       ScreenHost& host) {
-            FirmwareUpdateOptions firmware;
-            firmware.held = firmware_held.get();
-            // The settings as they are when the screen opens, read here on the user-interface thread.
-            firmware.download = [server = online::ServerSettings::Load(),
-                                 key = online::LoadFirmwareKey()](std::stop_token stop) {
-                return online::DownloadFirmwarePackage(std::move(stop), online::SFTP_Libssh2::Instance(), server, key);
-            };
-            firmware.backup_folder = QDir(data_folder).filePath(QString::fromLatin1(online::kBackupSubfolder));
-            return new CUpdataFirmware(host, std::move(firmware));
-        });
-        RegisterEditorScreens(*window);
-        RegisterLibraryScreens(*window);
+        ProgramScreenOptions screens;
+        screens.data_folder = options.data_folder;
+        screens.firmware_held = firmware_held.get();
+        RegisterProgramScreens(*window, std::move(screens));
         if (pad) {
             // A window of its own, but owned by the main window: the main window runs modally and
             // would otherwise block every click on the pad window.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 #include <span>
+#include <utility>
 
 #include <QDesktopServices>
 #include <QEvent>
@@ -699,9 +700,16 @@ void CqorinDlg::OnVersionTimer()
 void CqorinDlg::OnDeviceChange(const DeviceChangeEvent& event)
 {
     version_backoff_.Reset();  // another pad, or the same one back: ask at once
+    if (link_.update_mode()) boot_loader_seen_ = true;
     if (event.change != DeviceChange::Arrival) return;
     FollowPadIntoUpdateMode();
     if (!event.image_read) return;
+    if (std::exchange(boot_loader_seen_, false)) {
+        // Back from its boot loader, the pad may run another firmware (a flash): what activation
+        // sends depends on the version, so it is read again.
+        state().firmware_version.clear();
+        StartTimer(version_timer_, kVersionTimerPeriod);
+    }
     TakeImageRead(*event.read_image);
     if (!event.image_refreshed) return;
     ApplyImageRead(true, false);

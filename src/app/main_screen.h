@@ -199,6 +199,7 @@ private:
     int last_requested_screen_ = 0;
     QTimer version_timer_;
     bool version_read_pending_ = false;
+    bool boot_loader_seen_ = false;  // since the last arrival of the normal-mode pad
     RetryBackoff version_backoff_{kVersionTimerPeriod};
     bool image_read_done_ = false;
     bool activation_running_ = false;

@@ -681,6 +681,9 @@ void CGeneralSeting::Depart()
 void CGeneralSeting::OnDeviceChange(const DeviceChangeEvent& event)
 {
     const bool open = pad_present();
+    // Also when the boot loader is gone again at once (a pad that vanished mid-flash): its return
+    // in normal mode still ends the update-mode road on the main screen.
+    if (update_mode()) shows_update_mode_ = true;
     if (event.change == DeviceChange::Removal) {
         if (!update_mode() && !open) hide();
         return;

@@ -270,10 +270,17 @@ void CMacro::FocusStep()
 
 // ---- capture ----
 
+bool CMacro::StepHasFocus() const
+{
+    // The window's focus, not the application's: another window taking the activation (the
+    // virtual pad window, say) leaves the step display the focus of this one, and capture goes on.
+    return window()->focusWidget() == step_ && step_->isVisible() && step_->isEnabled();
+}
+
 void CMacro::OnCaptureTick(const InputReport* report)
 {
     if (closing()) return;
-    const MacroTick tick = model_.CaptureTick(host().device_link().device_open(), step_->hasFocus(), report);
+    const MacroTick tick = model_.CaptureTick(host().device_link().device_open(), StepHasFocus(), report);
     if (tick.skipped) return;
     if (tick.step_changed) ShowStep();
     if (tick.refused) {

@@ -69,6 +69,8 @@ private:
     void Save();
     void AfterSequenceEdit();
     void FocusStep();
+    // Capture listens while the step display holds the focus of the main window.
+    [[nodiscard]] bool StepHasFocus() const;
 
     // What the model holds, onto the controls.
     void ShowAll();

@@ -218,6 +218,9 @@ void CUpdataFirmware::OnClose()
     StopJobs();
     const FirmwareLeave leave = model_.Leave(host().device_link().update_mode());
     if (!leave.boot_exit) return;
+    // The pad restarts into the new firmware, which may report another version than the boot
+    // loader did: the next opening learns it from the pad again instead of asking with this text.
+    held().controller_firmware_text.clear();
     // Into the new firmware; run even when the program is quitting meanwhile.
     (void)host().device_link().Submit(
         nullptr, [](LinkSession& session) { return ExitBootLoader(session.protocol()); }, nullptr,

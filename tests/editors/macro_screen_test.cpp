@@ -343,6 +343,40 @@ TEST_F(MacroScreenTest, ARefusedInputShowsTheInputErrorForAboutASecond)
     EXPECT_EQ(Cells(*editor->step_display()), (Symbols{kMacroUp, kMacroPlus, 5, kMacroPlus, kMacroLeft}));
 }
 
+TEST_F(MacroScreenTest, CaptureFollowsTheFocusOfTheMainWindowNotWhichWindowIsActive)
+{
+    Start();
+    ASSERT_NE(OpenMacros(), nullptr);
+    Modify(0);
+    ASSERT_TRUE(editor->step_display()->hasFocus());
+    // Another window takes the activation (the virtual pad window, whose buttons the user clicks):
+    // the step display is still the main window's focus, and what the pad sends is recorded.
+    QWidget other;
+    other.setWindowTitle(QStringLiteral("another window"));
+    other.resize(200, 100);
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other)) << "the platform moves no activation";
+    ASSERT_FALSE(dlg->isActiveWindow());
+    ASSERT_EQ(dlg->focusWidget(), editor->step_display());
+    Press({kInputCross});
+    EXPECT_EQ(Cells(*editor->step_display()), Symbols{kInputCross});
+    Release({kInputCross});
+
+    // The focus moved inside the main window: nothing is taken.
+    editor->hold_time_combo()->setFocus();
+    ASSERT_EQ(dlg->focusWidget(), editor->hold_time_combo());
+    Click(table::kAddInput);
+    editor->hold_time_combo()->setFocus();
+    Press({kInputSquare});
+    Release({kInputSquare});
+    EXPECT_EQ(Cells(*editor->step_display()), (Symbols{kInputCross, kMacroPlus}));
+
+    other.close();
+    dlg->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dlg.get()));
+}
+
 TEST_F(MacroScreenTest, TheThirtySecondStepIsAddedAndTheThirtyThirdRefused)
 {
     Start();
