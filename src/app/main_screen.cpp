@@ -676,6 +676,9 @@ void CqorinDlg::OnVersionTimer()
         version_timer_.stop();
         return;
     }
+    // The boot loader knows none of the commands of the read; the timer waits for the pad's
+    // normal mode.
+    if (link_.update_mode()) return;
     // One read at a time, and less often while the pad stays silent.
     if (version_read_pending_ || !version_backoff_.Ready(RetryBackoff::Clock::now())) return;
     version_read_pending_ = true;

@@ -237,6 +237,8 @@ void InitializationInterface::StopFirmwareCheck()
 
 void InitializationInterface::StreamOff()
 {
+    // A boot loader streams nothing and knows none of the pad's commands.
+    if (host().device_link().update_mode()) return;
     // Sent even when the program ends right after; nobody waits for it.
     JobOptions options;
     options.at_close = AtClose::kRun;

@@ -74,7 +74,9 @@ void ControllerPresence::OpenController() {
 void ControllerPresence::Start(ControllerImage& image) {
     OpenController();
     image.context.stick_sensitivity.fill(1);
-    const ImageReadResult read = CommandSequences(protocol_).ReadImage(image);
+    // A boot loader knows none of the read's commands: the image counts as not read, as when the
+    // session cannot be opened, without sending it a command it would have to refuse.
+    const ImageReadResult read = update_mode_ ? ImageReadResult{} : CommandSequences(protocol_).ReadImage(image);
     image_read_ok_ = read.session_opened && read.last_block_read;
     if (image_read_ok_) {
         image.FillEmptyNamesWithDefaults();

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
@@ -30,6 +31,7 @@
 #include "app/main_screen.h"
 #include "app/program_screens.h"
 #include "app/startup_screen.h"
+#include "controller/recording_device_bus.h"
 #include "controller/trace_helpers.h"
 #include "editors/curve_screen.h"
 #include "editors/general_settings_screen.h"
@@ -121,13 +123,21 @@ protected:
         dlg.reset();
     }
 
-    // The main window as halvex builds it, past the greeting, with the pad's version read.
-    void Start()
+    // The main window as halvex builds it, past the greeting, with the pad's version read (a pad
+    // in its normal mode). recorded: every report to and from the pad is kept in a trace file.
+    void Start(bool recorded = false)
     {
         ASSERT_TRUE(QFileInfo::exists(kResources + "res/English/general/firmware/contacserver.png"))
             << "the picture set is missing: build the skin-pictures target";
         pad->SetTraceCapture(true);
         bus.AttachController(pad);
+        DeviceBus* window_bus = &bus;
+        if (recorded) {
+            std::string error;
+            recording_ = RecordingDeviceBus::Create(bus, RecordedTracePath().toStdString(), error);
+            ASSERT_TRUE(recording_) << error;
+            window_bus = recording_.get();
+        }
         MainScreenOptions options;
         options.resource_folder = kResources;
         options.data_folder = data_.path() + QLatin1Char('/');
@@ -137,7 +147,7 @@ protected:
         options.now = [ticks = std::make_shared<int>(0)] {
             return std::chrono::steady_clock::time_point{} + std::chrono::seconds(++*ticks);
         };
-        dlg = std::make_unique<CqorinDlg>(bus, options);
+        dlg = std::make_unique<CqorinDlg>(*window_bus, options);
         ProgramScreenOptions screens;
         screens.data_folder = options.data_folder;
         screens.firmware_held = &held;
@@ -152,9 +162,40 @@ protected:
         QWidget* enter = dlg->startup_window()->Control(IDC_ENTER);
         ASSERT_TRUE(QTest::qWaitFor([&] { return enter->isVisible(); }, kWaitMs)) << "the greeting never offered Enter";
         ClickOn(*enter);
+        if (pad->mode() == SimMode::kBootLoader) return;  // Enter led to general settings
         ASSERT_TRUE(MainControlsShown());
         ASSERT_TRUE(QTest::qWaitFor([&] { return !dlg->state().firmware_version.isEmpty(); }, kWaitMs));
         ASSERT_EQ(dlg->state().firmware_version, QStringLiteral("1.50"));
+    }
+    // What of these reports a boot loader does not speak (any report id but 0), as report id and
+    // command code of each; empty when there is none.
+    static std::string StrayReports(const std::vector<std::vector<uint8_t>>& out)
+    {
+        std::string strays;
+        for (const auto& r : out) {
+            if (r.size() <= kCodeOffset) {
+                strays += " (short report)";
+            } else if (r[0] != kRawReportId) {
+                strays += " " + std::to_string(r[0]) + ":" + std::to_string(r[kCodeOffset]);
+            }
+        }
+        return strays;
+    }
+    QString RecordedTracePath() const { return data_.filePath(QStringLiteral("pad-trace.txt")); }
+    // The host-to-pad reports of the recorded trace, each as its bytes.
+    std::vector<std::vector<uint8_t>> RecordedOut() const
+    {
+        QFile file(RecordedTracePath());
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        std::vector<std::string> lines;
+        for (const QByteArray& line : file.readAll().split('\n')) {
+            if (!line.isEmpty()) lines.push_back(line.toStdString());
+        }
+        std::vector<std::vector<uint8_t>> out;
+        for (auto& r : testing::ParseTrace(lines)) {
+            if (r.out) out.push_back(std::move(r.bytes));
+        }
+        return out;
     }
 
     online::FirmwareDownload Download()
@@ -329,10 +370,15 @@ protected:
     SimulatedDeviceBus bus;
     PauseGate gate;
     std::atomic<int> downloads{0};
-    std::unique_ptr<CqorinDlg> dlg;
 
 private:
     QTemporaryDir data_;
+    std::unique_ptr<RecordingDeviceBus> recording_;
+
+protected:
+    std::unique_ptr<CqorinDlg> dlg;  // goes before the buses it uses
+
+private:
     std::vector<uint8_t> package_;
 };
 
@@ -526,10 +572,11 @@ INSTANTIATE_TEST_SUITE_P(Faults, FailedFlashRoadTest,
 
 TEST_F(FirmwareRoadTest, APadPluggedInInUpdateModeAfterStartUpIsUpdatedAndTheMainScreenComesBack)
 {
-    Start();
+    Start(/*recorded=*/true);
     ClickMain(IDC_CURVE);  // whatever is open gives way
     pad->Unplug();
     AwaitBus([&] { return !dlg->link().device_open(); });
+    const std::size_t before_boot_loader = RecordedOut().size();
     pad->EnterBootLoader();
     pad->Plug();
     AwaitBus([&] { return dlg->link().device_open(); });
@@ -544,6 +591,8 @@ TEST_F(FirmwareRoadTest, APadPluggedInInUpdateModeAfterStartUpIsUpdatedAndTheMai
     ASSERT_NE(update, nullptr);
     Flash(*update);
     ASSERT_EQ(update->model().picture(), FirmwarePicture::kSuccess);
+    const auto out = RecordedOut();
+    EXPECT_EQ(StrayReports({out.begin() + static_cast<std::ptrdiff_t>(before_boot_loader), out.end()}), "");
     LeaveUpdate(*update);
     EXPECT_EQ(WaitForVerdict(*screen), PostUpdateCheck::Verdict::kVerified);
     ASSERT_EQ(General(), screen) << "the verdict stays on the screen to be read";
@@ -560,6 +609,31 @@ TEST_F(FirmwareRoadTest, APadPluggedInInUpdateModeAfterStartUpIsUpdatedAndTheMai
     ClickOn(*curve, layout::curve::kBack);
     Settle();
     EXPECT_EQ(Find<CCurve>(), nullptr);
+    ExpectMainScreenWorksWithTheNewFirmware();
+}
+
+TEST_F(FirmwareRoadTest, APadStartingInUpdateModeHearsOnlyBootLoaderReportsUntilItRunsItsNewFirmware)
+{
+    pad->EnterBootLoader();
+    Start(/*recorded=*/true);
+    CGeneralSeting* screen = General();
+    ASSERT_NE(screen, nullptr) << "Enter in update mode leads to general settings";
+    EXPECT_TRUE(screen->shows_update_mode());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->version_label()->text() == QStringLiteral("1.50"); }, kWaitMs));
+    QTest::qWait(300);  // the windows' timers run meanwhile
+    CUpdataFirmware* update = OpenUpdate(*screen);
+    ASSERT_NE(update, nullptr);
+    Flash(*update);
+    ASSERT_EQ(update->model().picture(), FirmwarePicture::kSuccess);
+    // Everything the program wrote so far went to the boot loader, in its own reports.
+    const auto out = RecordedOut();
+    ASSERT_FALSE(out.empty());
+    EXPECT_EQ(StrayReports(out), "");
+
+    LeaveUpdate(*update);
+    EXPECT_EQ(WaitForVerdict(*screen), PostUpdateCheck::Verdict::kVerified);
+    EXPECT_FALSE(screen->shows_update_mode());
+    BackToMain(*screen);
     ExpectMainScreenWorksWithTheNewFirmware();
 }
 
