@@ -56,21 +56,6 @@ EditorFrameLayout MacroFrame()
     return frame;
 }
 
-EditorSaveOutcome OutcomeOf(const ProfileFileResult& file)
-{
-    EditorSaveOutcome outcome;
-    outcome.saved = true;
-    switch (file.status) {
-        case ProfileFileStatus::kOk: outcome.file = EditorFileWrite::kWritten; break;
-        case ProfileFileStatus::kSkippedNoPath: outcome.file = EditorFileWrite::kNoFile; break;
-        default:
-            outcome.file = EditorFileWrite::kNotWritten;
-            outcome.message = file.message;
-            break;
-    }
-    return outcome;
-}
-
 QString Labelled(int id, const QString& reading)
 {
     return reading.isEmpty() ? Layout::NameOf(id) : Layout::NameOf(id) + QStringLiteral(": ") + reading;
@@ -326,7 +311,7 @@ void CMacro::Save()
     if (!saved.done) return;
     ShowRows();
     ShowEditPanel();
-    ShowSaveOutcome(OutcomeOf(saved.file));
+    ShowSaveOutcome(SaveOutcomeOf(saved.file));
 }
 
 void CMacro::OnEditorCommand(int id)
@@ -392,7 +377,7 @@ void CMacro::Back()
 EditorSaveOutcome CMacro::SaveAll()
 {
     const MacroLeave leave = model_.Yes();
-    return leave.file ? OutcomeOf(*leave.file) : EditorSaveOutcome{};
+    return leave.file ? SaveOutcomeOf(*leave.file) : EditorSaveOutcome{};
 }
 
 void CMacro::OnPromptAnswer(bool yes)

@@ -52,22 +52,6 @@ QString CellInputName(int id)
     return MacroSymbolName(static_cast<MacroSymbol>(*MapPositionOfCell(id)));
 }
 
-EditorSaveOutcome OutcomeOf(const ProfileFileResult& file)
-{
-    EditorSaveOutcome outcome;
-    outcome.saved = true;
-    switch (file.status) {
-    case ProfileFileStatus::kOk: outcome.file = EditorFileWrite::kWritten; break;
-    case ProfileFileStatus::kSkippedNoPath: outcome.file = EditorFileWrite::kNoFile; break;
-    case ProfileFileStatus::kSkippedMakerProfile: outcome.saved = false; break;
-    default:
-        outcome.file = EditorFileWrite::kNotWritten;
-        outcome.message = file.message;
-        break;
-    }
-    return outcome;
-}
-
 EditorFrameLayout MappingFrame()
 {
     EditorFrameLayout frame;
@@ -414,7 +398,7 @@ void CMapping::Save()
 {
     const MappingSave saved = model_.Save();
     if (!saved.done) return;
-    ShowSaveOutcome(OutcomeOf(saved.file));
+    ShowSaveOutcome(SaveOutcomeOf(saved.file));
     RefreshCells();
     RefreshCombos();
 }
@@ -425,7 +409,7 @@ EditorSaveOutcome CMapping::SaveAll()
     if (!saved.done) return {};
     RefreshCells();
     RefreshCombos();
-    return OutcomeOf(saved.file);
+    return SaveOutcomeOf(saved.file);
 }
 
 bool CMapping::OnEditorMessage(const ControlMessageEvent& message)
@@ -492,7 +476,7 @@ void CMapping::OnPromptAnswer(bool yes)
 {
     const MappingLeave leave = yes ? model_.Yes() : model_.No();
     if (leave.file) {
-        const EditorSaveOutcome outcome = OutcomeOf(*leave.file);
+        const EditorSaveOutcome outcome = SaveOutcomeOf(*leave.file);
         ShowSaveOutcome(outcome);
         if (outcome.fileNotWritten()) {
             // The record holds the values, but leaving now would hide that the file is stale: the
