@@ -21,9 +21,7 @@ namespace {
 namespace table = layout::curve;
 using Id = table::Id;
 
-constexpr const layout::Row& Row(int id) { return layout::At(table::kControls, id); }
-QRect RectOf(int id) { return ToQRect(Row(id).rect); }
-QString PictureOf(int id) { return ToQString(Row(id).picture); }
+using Layout = ScreenLayout<table::kControls>;
 
 constexpr std::array<int, 3> kSliderIds{Id::kSmallSlider, Id::kMediumSlider, Id::kBigSlider};
 constexpr std::array<int, 3> kSpinIds{Id::kSmallSpin, Id::kMediumSpin, Id::kBigSpin};
@@ -68,10 +66,10 @@ EditorFrameLayout CurveFrame()
     }
     frame.prompt.yes_id = Id::kPromptYes;
     frame.prompt.no_id = Id::kPromptNo;
-    frame.prompt.yes_rect = RectOf(Id::kPromptYes);
-    frame.prompt.no_rect = RectOf(Id::kPromptNo);
-    frame.profile_name = RectOf(Id::kProfileName);
-    frame.help_area = RectOf(Id::kHelpPicture);
+    frame.prompt.yes_rect = Layout::RectOf(Id::kPromptYes);
+    frame.prompt.no_rect = Layout::RectOf(Id::kPromptNo);
+    frame.profile_name = Layout::RectOf(Id::kProfileName);
+    frame.help_area = Layout::RectOf(Id::kHelpPicture);
     frame.help_picture_id = Id::kHelpPicture;
     for (std::size_t i = 0; i < kInfoIds.size(); ++i) {
         frame.help.push_back({kInfoIds[i], ToQString(table::kHelpPictures[i])});
@@ -107,32 +105,33 @@ void CCurve::BuildControls()
     for (std::size_t i = 0; i < kSliderIds.size(); ++i) {
         const auto segment = kCurveSegments[i];
         const QString name = QString::fromLatin1(kSegmentNames[i]);
-        CMySliderCtrl* slider = AddSlider(kSliderIds[i], PictureOf(kSliderIds[i]), thumb, RectOf(kSliderIds[i]), name);
+        CMySliderCtrl* slider =
+            AddSlider(kSliderIds[i], Layout::PictureOf(kSliderIds[i]), thumb, Layout::RectOf(kSliderIds[i]), name);
         slider->SetVertical(true);
         slider->SetInverted(true);
         slider->SetRange(kSegmentMin, kSegmentMax);
         sliders_[i] = slider;
 
-        CMySpinButtonCtrl* spin = AddSpin(kSpinIds[i], PictureOf(kSpinIds[i]), spin_down, RectOf(kSpinIds[i]),
-                                          name + QStringLiteral(" step"));
+        CMySpinButtonCtrl* spin = AddSpin(kSpinIds[i], Layout::PictureOf(kSpinIds[i]), spin_down,
+                                          Layout::RectOf(kSpinIds[i]), name + QStringLiteral(" step"));
         spin->SetRange(kSegmentMin, kSegmentMax);
         connect(spin, &CMySpinButtonCtrl::deltaPos, this,
                 [this, segment](int, int step) { StepSegment(segment, step); });
         spins_[i] = spin;
 
-        labels_[i] = AddLabel(kValueIds[i], RectOf(kValueIds[i]), number_font, Qt::white, Qt::AlignCenter,
+        labels_[i] = AddLabel(kValueIds[i], Layout::RectOf(kValueIds[i]), number_font, Qt::white, Qt::AlignCenter,
                               name + QStringLiteral(" width"));
 
-        CHoverButton* lock = AddButton(kLockIds[i], PictureOf(kLockIds[i]), RectOf(kLockIds[i]),
-                                       ToQString(Row(kLockIds[i]).name));
+        CHoverButton* lock = AddButton(kLockIds[i], Layout::PictureOf(kLockIds[i]), Layout::RectOf(kLockIds[i]),
+                                       Layout::NameOf(kLockIds[i]));
         lock->SetHoverLook(false);
         locks_[i] = lock;
     }
 
-    dead_zone_label_ = AddLabel(Id::kDeadZoneValue, RectOf(Id::kDeadZoneValue), number_font, Qt::white,
+    dead_zone_label_ = AddLabel(Id::kDeadZoneValue, Layout::RectOf(Id::kDeadZoneValue), number_font, Qt::white,
                                 Qt::AlignCenter, QStringLiteral("Dead zone"));
-    dead_zone_spin_ = AddSpin(Id::kDeadZoneSpin, PictureOf(Id::kDeadZoneSpin), spin_down, RectOf(Id::kDeadZoneSpin),
-                              QStringLiteral("Dead zone step"));
+    dead_zone_spin_ = AddSpin(Id::kDeadZoneSpin, Layout::PictureOf(Id::kDeadZoneSpin), spin_down,
+                              Layout::RectOf(Id::kDeadZoneSpin), QStringLiteral("Dead zone step"));
     dead_zone_spin_->SetRange(kDeadZoneMin, kDeadZoneMax);
     connect(dead_zone_spin_, &CMySpinButtonCtrl::deltaPos, this, [this](int, int step) {
         if (Refused()) return;
@@ -140,12 +139,13 @@ void CCurve::BuildControls()
     });
 
     auto* frame = new CMyStatic(this);
-    frame->setGeometry(RectOf(Id::kSwitchFrame));
-    frame->SetPicture(LoadPicture(PictureOf(Id::kSwitchFrame)), false);
+    frame->setGeometry(Layout::RectOf(Id::kSwitchFrame));
+    frame->SetPicture(LoadPicture(Layout::PictureOf(Id::kSwitchFrame)), false);
     frame->setAccessibleName(QStringLiteral("Sensitivity switch frame"));
     RegisterControl(Id::kSwitchFrame, frame);
-    switch_ = AddSlider(Id::kSensitivitySwitch, PictureOf(Id::kSensitivitySwitch), ToQString(table::kSwitchThumb),
-                        RectOf(Id::kSensitivitySwitch), ToQString(Row(Id::kSensitivitySwitch).name));
+    switch_ = AddSlider(Id::kSensitivitySwitch, Layout::PictureOf(Id::kSensitivitySwitch),
+                        ToQString(table::kSwitchThumb), Layout::RectOf(Id::kSensitivitySwitch),
+                        Layout::NameOf(Id::kSensitivitySwitch));
     switch_->SetRange(kSensitivityLow, kSensitivityHigh);
     switch_->raise();
 
@@ -155,17 +155,17 @@ void CCurve::BuildControls()
     QFont label_font(QString::fromLatin1(myriad ? kLabelFaceAlt : kLabelFace));
     label_font.setPixelSize(kSensitivityPixels);
     label_font.setWeight(QFont::Normal);
-    low_label_ = AddLabel(Id::kLowLabel, RectOf(Id::kLowLabel), label_font, Qt::white,
+    low_label_ = AddLabel(Id::kLowLabel, Layout::RectOf(Id::kLowLabel), label_font, Qt::white,
                           Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("Low sensitivity"));
-    high_label_ = AddLabel(Id::kHighLabel, RectOf(Id::kHighLabel), label_font, Qt::white,
+    high_label_ = AddLabel(Id::kHighLabel, Layout::RectOf(Id::kHighLabel), label_font, Qt::white,
                            Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("High sensitivity"));
     low_label_->setText(QStringLiteral("Low sensitivity"));
     high_label_->setText(QStringLiteral("High sensitivity"));
 
     for (int id : {int{Id::kSave}, int{Id::kReset}, int{Id::kDeadZoneSave}, int{Id::kDeadZoneReset}, int{Id::kBack}}) {
-        (void)AddButton(id, PictureOf(id), RectOf(id), ToQString(Row(id).name));
+        (void)AddButton(id, Layout::PictureOf(id), Layout::RectOf(id), Layout::NameOf(id));
     }
-    for (int id : kInfoIds) AddInfoButton(id, PictureOf(id), RectOf(id));
+    for (int id : kInfoIds) AddInfoButton(id, Layout::PictureOf(id), Layout::RectOf(id));
 }
 
 void CCurve::SetSensitivityTexts()

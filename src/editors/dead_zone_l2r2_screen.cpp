@@ -16,9 +16,7 @@ namespace {
 namespace table = layout::triggers;
 using Id = table::Id;
 
-constexpr const layout::Row& Row(int id) { return layout::At(table::kControls, id); }
-QRect RectOf(int id) { return ToQRect(Row(id).rect); }
-QString PictureOf(int id) { return ToQString(Row(id).picture); }
+using Layout = ScreenLayout<table::kControls>;
 
 constexpr int kInfoCount = 8;
 // "Arial" at 15 points, as pixels at 96 dots per inch.
@@ -51,10 +49,10 @@ EditorFrameLayout TriggerFrame()
     for (int i = 0; i < kInfoCount; ++i) frame.prompt.hidden.push_back(Id::kFirstInfo + i);
     frame.prompt.yes_id = Id::kPromptYes;
     frame.prompt.no_id = Id::kPromptNo;
-    frame.prompt.yes_rect = RectOf(Id::kPromptYes);
-    frame.prompt.no_rect = RectOf(Id::kPromptNo);
-    frame.profile_name = RectOf(Id::kProfileName);
-    frame.help_area = RectOf(Id::kHelpPicture);
+    frame.prompt.yes_rect = Layout::RectOf(Id::kPromptYes);
+    frame.prompt.no_rect = Layout::RectOf(Id::kPromptNo);
+    frame.profile_name = Layout::RectOf(Id::kProfileName);
+    frame.help_area = Layout::RectOf(Id::kHelpPicture);
     frame.help_picture_id = Id::kHelpPicture;
     for (int i = 0; i < kInfoCount; ++i) {
         frame.help.push_back({Id::kFirstInfo + i, ToQString(table::kHelpPictures[kHelpOfInfo[static_cast<std::size_t>(i)]])});
@@ -77,27 +75,28 @@ CDeadZoneL2R2::CDeadZoneL2R2(ScreenHost& host)
         const SideIds& ids = kSides[i];
         const QString name = QString::fromLatin1(ids.name);
         auto* slider = new CMyBothSliderCtrl(this);
-        slider->setGeometry(RectOf(ids.slider));
-        slider->SetPictures(LoadPicture(PictureOf(ids.slider)), thumb, LoadPicture(QString::fromLatin1(ids.fill)));
+        slider->setGeometry(Layout::RectOf(ids.slider));
+        slider->SetPictures(LoadPicture(Layout::PictureOf(ids.slider)), thumb,
+                            LoadPicture(QString::fromLatin1(ids.fill)));
         slider->SetMaximum(kTriggerMax);
         slider->SetIdValue(ids.slider);
-        slider->setAccessibleName(ToQString(Row(ids.slider).name));
+        slider->setAccessibleName(Layout::NameOf(ids.slider));
         slider->setAccessibleDescription(
             QStringLiteral("Left and Right move the lower dead zone, Down and Up the upper limit"));
         RegisterControl(ids.slider, slider);
         GuardRange(slider);
         sides_[i].slider = slider;
-        sides_[i].low = AddLabel(ids.low, RectOf(ids.low), number_font, kValueColor, Qt::AlignCenter,
+        sides_[i].low = AddLabel(ids.low, Layout::RectOf(ids.low), number_font, kValueColor, Qt::AlignCenter,
                                  name + QStringLiteral(" lower dead zone"));
-        sides_[i].high = AddLabel(ids.high, RectOf(ids.high), number_font, kValueColor, Qt::AlignCenter,
+        sides_[i].high = AddLabel(ids.high, Layout::RectOf(ids.high), number_font, kValueColor, Qt::AlignCenter,
                                   name + QStringLiteral(" upper limit"));
     }
     for (int id : {int{Id::kSaveL2}, int{Id::kResetL2}, int{Id::kSaveR2}, int{Id::kResetR2}, int{Id::kBack}}) {
-        (void)AddButton(id, PictureOf(id), RectOf(id), ToQString(Row(id).name));
+        (void)AddButton(id, Layout::PictureOf(id), Layout::RectOf(id), Layout::NameOf(id));
     }
     for (int i = 0; i < kInfoCount; ++i) {
         const int id = Id::kFirstInfo + i;
-        AddInfoButton(id, PictureOf(id), RectOf(id));
+        AddInfoButton(id, Layout::PictureOf(id), Layout::RectOf(id));
     }
     Enter();
 }

@@ -58,21 +58,25 @@ bool EditorSlot::Store(const std::function<void(EditorSlotValues)>& change) {
     return true;
 }
 
-EditorSaveOutcome EditorSlot::WriteFile() const {
+EditorSaveOutcome SaveOutcomeOf(const ProfileFileResult& written) {
     EditorSaveOutcome outcome;
-    if (read_only_) return outcome;
     outcome.saved = true;
-    const QString path = current_profile_path_ ? current_profile_path_() : QString();
-    const auto written = SaveActiveProfile(image_, path, kEditorSave);
     switch (written.status) {
         case ProfileFileStatus::kOk: outcome.file = EditorFileWrite::kWritten; break;
         case ProfileFileStatus::kSkippedNoPath: outcome.file = EditorFileWrite::kNoFile; break;
+        case ProfileFileStatus::kSkippedMakerProfile: outcome.saved = false; break;
         default:
             outcome.file = EditorFileWrite::kNotWritten;
             outcome.message = written.message;
             break;
     }
     return outcome;
+}
+
+EditorSaveOutcome EditorSlot::WriteFile() const {
+    if (read_only_) return {};
+    const QString path = current_profile_path_ ? current_profile_path_() : QString();
+    return SaveOutcomeOf(SaveActiveProfile(image_, path, kEditorSave));
 }
 
 EditorSaveOutcome EditorSlot::Save(const std::function<void(EditorSlotValues)>& change) {

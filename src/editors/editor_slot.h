@@ -13,6 +13,7 @@
 #include <QString>
 
 #include "profile/controller_image.h"
+#include "profile/profile_file.h"
 
 namespace halvex {
 
@@ -32,6 +33,10 @@ struct EditorSaveOutcome {
     // Two saves in a row (the save prompt's Yes): the worst file result wins.
     void Merge(const EditorSaveOutcome& later);
 };
+
+// What a save that changed the image made of the profile file. A maker profile's file is never
+// saved over: nothing was saved then.
+[[nodiscard]] EditorSaveOutcome SaveOutcomeOf(const ProfileFileResult& written);
 
 // Values as a save stores them: the editor's changes to the active record and the slot's byte.
 struct EditorSlotValues {

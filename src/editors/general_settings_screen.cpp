@@ -25,9 +25,7 @@ namespace {
 namespace table = layout::general;
 using Id = table::Id;
 
-constexpr const layout::Row& Row(int id) { return layout::At(table::kControls, id); }
-QRect RectOf(int id) { return ToQRect(Row(id).rect); }
-QString PictureOf(int id) { return ToQString(Row(id).picture); }
+using Layout = ScreenLayout<table::kControls>;
 
 // "Arial" 20 pt, as pixels at 96 dots per inch.
 constexpr int kVersionPixels = 27;
@@ -66,8 +64,8 @@ EditorFrameLayout GeneralFrame()
     frame.prompt.hidden = OwnControls();
     frame.prompt.yes_id = Id::kPromptYes;
     frame.prompt.no_id = Id::kPromptNo;
-    frame.prompt.yes_rect = RectOf(Id::kPromptYes);
-    frame.prompt.no_rect = RectOf(Id::kPromptNo);
+    frame.prompt.yes_rect = Layout::RectOf(Id::kPromptYes);
+    frame.prompt.no_rect = Layout::RectOf(Id::kPromptNo);
     // No profile name, help pictures or profile file here.
     return frame;
 }
@@ -107,52 +105,54 @@ void CGeneralSeting::BuildControls()
 {
     const auto slider = [this](int id, int maximum) {
         auto* s = new CMySliderCtrl(this);
-        s->setGeometry(RectOf(id));
-        s->SetPictures(LoadPicture(PictureOf(id)), LoadPicture(ToQString(table::kThumb)));
+        s->setGeometry(Layout::RectOf(id));
+        s->SetPictures(LoadPicture(Layout::PictureOf(id)), LoadPicture(ToQString(table::kThumb)));
         s->SetRange(0, maximum);
         s->SetIdValue(id);
-        s->setAccessibleName(ToQString(Row(id).name));
+        s->setAccessibleName(Layout::NameOf(id));
         RegisterControl(id, s);
         return s;
     };
     brightness_ = slider(Id::kBrightness, kBrightnessMax);
     for (std::size_t i = 0; i < kEffectIds.size(); ++i) {
         const int id = kEffectIds[i];
-        effect_buttons_[i] = AddButton(id, PictureOf(id), RectOf(id), ToQString(Row(id).name));
+        effect_buttons_[i] = AddButton(id, Layout::PictureOf(id), Layout::RectOf(id), Layout::NameOf(id));
     }
     for (const int id : {int{Id::kSaveLighting}, int{Id::kResetLighting}, int{Id::kSaveVibration},
                          int{Id::kResetVibration}, int{Id::kWebSite}, int{Id::kFirmwareUpdate}, int{Id::kBack}}) {
-        (void)AddButton(id, PictureOf(id), RectOf(id), ToQString(Row(id).name));
+        (void)AddButton(id, Layout::PictureOf(id), Layout::RectOf(id), Layout::NameOf(id));
     }
     for (const Motor motor : {Motor::kLeft, Motor::kRight}) {
         const std::size_t i = Index(motor);
         strength_sliders_[i] = slider(kStrengthSliderIds[i], kStrengthMax);
         auto* picture = new CVibColorChange(this);
-        picture->setGeometry(RectOf(kStrengthPictureIds[i]));
+        picture->setGeometry(Layout::RectOf(kStrengthPictureIds[i]));
         // Drawn as decoded, without premultiplying.
-        picture->SetPicture(LoadPicture(PictureOf(kStrengthPictureIds[i]), Preparation::None));
+        picture->SetPicture(LoadPicture(Layout::PictureOf(kStrengthPictureIds[i]), Preparation::None));
         picture->setAccessibleName(motor == Motor::kLeft ? QStringLiteral("Left strength") : QStringLiteral("Right strength"));
         RegisterControl(kStrengthPictureIds[i], picture);
         strength_pictures_[i] = picture;
-        test_buttons_[i] = AddButton(kTestIds[i], PictureOf(kTestIds[i]), RectOf(kTestIds[i]), ToQString(Row(kTestIds[i]).name));
+        test_buttons_[i] = AddButton(kTestIds[i], Layout::PictureOf(kTestIds[i]), Layout::RectOf(kTestIds[i]),
+                                     Layout::NameOf(kTestIds[i]));
         test_buttons_[i]->SetToggleMode(true);
     }
 
     QFont version_font(QString::fromLatin1(kTextFace));
     version_font.setPixelSize(kVersionPixels);
-    version_label_ = AddLabel(Id::kFirmwareVersion, RectOf(Id::kFirmwareVersion), version_font, kWhite, Qt::AlignCenter,
-                              QStringLiteral("Firmware version"));
+    version_label_ = AddLabel(Id::kFirmwareVersion, Layout::RectOf(Id::kFirmwareVersion), version_font, kWhite,
+                              Qt::AlignCenter, QStringLiteral("Firmware version"));
 
     QFont notice_font(QString::fromLatin1(kTextFace));
     notice_font.setPixelSize(kNoticePixels);
     notice_font.setBold(true);
-    firmware_notice_ = AddLabel(Id::kFirmwareNotice, RectOf(Id::kFirmwareNotice), notice_font, kWhite, Qt::AlignCenter,
-                                QStringLiteral("Firmware notice"));
+    firmware_notice_ = AddLabel(Id::kFirmwareNotice, Layout::RectOf(Id::kFirmwareNotice), notice_font, kWhite,
+                                Qt::AlignCenter, QStringLiteral("Firmware notice"));
     firmware_notice_->setText(QString::fromLatin1(kNoticeTemplateText));
     if (const auto texts = TextsFor(context().localisation.language)) firmware_notice_->setText(FromView(texts->firmware_notice));
     firmware_notice_->hide();
 
-    ok_button_ = AddButton(Id::kFirmwareOk, PictureOf(Id::kFirmwareOk), RectOf(Id::kFirmwareOk), ToQString(Row(Id::kFirmwareOk).name));
+    ok_button_ = AddButton(Id::kFirmwareOk, Layout::PictureOf(Id::kFirmwareOk), Layout::RectOf(Id::kFirmwareOk),
+                           Layout::NameOf(Id::kFirmwareOk));
     ok_button_->hide();
 }
 

@@ -21,10 +21,7 @@ namespace {
 namespace table = layout::macro;
 using Id = table::Id;
 
-constexpr const layout::Row& Row(int id) { return layout::At(table::kControls, id); }
-QRect RectOf(int id) { return ToQRect(Row(id).rect); }
-QString PictureOf(int id) { return ToQString(Row(id).picture); }
-QString NameOf(int id) { return ToQString(Row(id).name); }
+using Layout = ScreenLayout<table::kControls>;
 
 // The edit panel: shown and hidden together, the panel's picture first (below the others).
 constexpr std::array<int, 11> kEditPanel{Id::kEditPanel, Id::kAddStep, Id::kDeleteInput, Id::kDeleteStep,
@@ -52,31 +49,16 @@ EditorFrameLayout MacroFrame()
     frame.prompt.hidden.push_back(Id::kInputError);
     frame.prompt.yes_id = Id::kPromptYes;
     frame.prompt.no_id = Id::kPromptNo;
-    frame.prompt.yes_rect = RectOf(Id::kPromptYes);
-    frame.prompt.no_rect = RectOf(Id::kPromptNo);
-    frame.profile_name = RectOf(Id::kProfileName);
+    frame.prompt.yes_rect = Layout::RectOf(Id::kPromptYes);
+    frame.prompt.no_rect = Layout::RectOf(Id::kPromptNo);
+    frame.profile_name = Layout::RectOf(Id::kProfileName);
     frame.file_notice = kFileNotice;
     return frame;
 }
 
-EditorSaveOutcome OutcomeOf(const ProfileFileResult& file)
-{
-    EditorSaveOutcome outcome;
-    outcome.saved = true;
-    switch (file.status) {
-        case ProfileFileStatus::kOk: outcome.file = EditorFileWrite::kWritten; break;
-        case ProfileFileStatus::kSkippedNoPath: outcome.file = EditorFileWrite::kNoFile; break;
-        default:
-            outcome.file = EditorFileWrite::kNotWritten;
-            outcome.message = file.message;
-            break;
-    }
-    return outcome;
-}
-
 QString Labelled(int id, const QString& reading)
 {
-    return reading.isEmpty() ? NameOf(id) : NameOf(id) + QStringLiteral(": ") + reading;
+    return reading.isEmpty() ? Layout::NameOf(id) : Layout::NameOf(id) + QStringLiteral(": ") + reading;
 }
 
 }  // namespace
@@ -107,28 +89,30 @@ void CMacro::BuildControls()
     for (int m = 0; m < static_cast<int>(kMacroCount); ++m) {
         rows_[static_cast<std::size_t>(m)] = AddDisplay(Id::kFirstMacro + m, kMacroRowCells);
         const int modify = Id::kFirstModify + m;
-        modify_[static_cast<std::size_t>(m)] = AddButton(modify, PictureOf(modify), RectOf(modify), NameOf(modify));
+        modify_[static_cast<std::size_t>(m)] =
+            AddButton(modify, Layout::PictureOf(modify), Layout::RectOf(modify), Layout::NameOf(modify));
     }
 
     panel_ = new CMaskStatic(this);
-    panel_->setGeometry(RectOf(Id::kEditPanel));
-    panel_->SetPicture(LoadPicture(PictureOf(Id::kEditPanel)));
+    panel_->setGeometry(Layout::RectOf(Id::kEditPanel));
+    panel_->SetPicture(LoadPicture(Layout::PictureOf(Id::kEditPanel)));
     RegisterControl(Id::kEditPanel, panel_);
 
     step_ = AddDisplay(Id::kStep, kMacroStepCells);
     step_->setFocusPolicy(Qt::StrongFocus);
-    (void)AddButton(Id::kAddInput, PictureOf(Id::kAddInput), RectOf(Id::kAddInput), NameOf(Id::kAddInput));
+    (void)AddButton(Id::kAddInput, Layout::PictureOf(Id::kAddInput), Layout::RectOf(Id::kAddInput),
+                    Layout::NameOf(Id::kAddInput));
 
     hold_time_ = new ArrawTopComboBox(this);
-    hold_time_->setGeometry(RectOf(Id::kHoldTime));
+    hold_time_->setGeometry(Layout::RectOf(Id::kHoldTime));
     hold_time_->SetIdValue(Id::kHoldTime);
     hold_time_->SetItemHeight(kHoldTimeItemHeight);
-    hold_time_->SetFramePicture(LoadPicture(PictureOf(Id::kHoldTime)));
+    hold_time_->SetFramePicture(LoadPicture(Layout::PictureOf(Id::kHoldTime)));
     for (std::size_t i = 0; i < kHoldTimeChoices.size(); ++i) {
         hold_time_->addItem(HoldTimeName(kHoldTimeChoices[i]));
         hold_time_->SetItemPicture(static_cast<int>(i), LoadPicture(ToQString(table::kHoldTimeItems[i])));
     }
-    hold_time_->setAccessibleName(NameOf(Id::kHoldTime));
+    hold_time_->setAccessibleName(Layout::NameOf(Id::kHoldTime));
     RegisterControl(Id::kHoldTime, hold_time_);
     connect(hold_time_, &QComboBox::currentIndexChanged, this, [this](int index) {
         model_.SetHoldTimeItem(index < 0 ? std::nullopt : std::optional<int>(index));
@@ -139,13 +123,13 @@ void CMacro::BuildControls()
     marks_ = AddDisplay(Id::kMarks, kMacroRowCells);
     for (int id : {int{Id::kAddStep}, int{Id::kDeleteInput}, int{Id::kDeleteStep}, int{Id::kClear}, int{Id::kSave},
                    int{Id::kBack}}) {
-        (void)AddButton(id, PictureOf(id), RectOf(id), NameOf(id));
+        (void)AddButton(id, Layout::PictureOf(id), Layout::RectOf(id), Layout::NameOf(id));
     }
 
     input_error_ = new CMaskStatic(this);
-    input_error_->setGeometry(RectOf(Id::kInputError));
-    input_error_->SetPicture(LoadPicture(PictureOf(Id::kInputError)));
-    input_error_->setAccessibleName(NameOf(Id::kInputError));
+    input_error_->setGeometry(Layout::RectOf(Id::kInputError));
+    input_error_->SetPicture(LoadPicture(Layout::PictureOf(Id::kInputError)));
+    input_error_->setAccessibleName(Layout::NameOf(Id::kInputError));
     input_error_->hide();
     RegisterControl(Id::kInputError, input_error_);
 }
@@ -153,11 +137,11 @@ void CMacro::BuildControls()
 CMacroSetDisplay* CMacro::AddDisplay(int id, int cells)
 {
     auto* display = new CMacroSetDisplay(this);
-    display->setGeometry(RectOf(id));
-    display->SetBackground(LoadPicture(PictureOf(id)));
+    display->setGeometry(Layout::RectOf(id));
+    display->SetBackground(LoadPicture(Layout::PictureOf(id)));
     display->SetCellCount(cells);
     display->setFocusPolicy(Qt::NoFocus);
-    display->setAccessibleName(NameOf(id));
+    display->setAccessibleName(Layout::NameOf(id));
     RegisterControl(id, display);
     return display;
 }
@@ -334,7 +318,7 @@ void CMacro::Save()
     if (!saved.done) return;
     ShowRows();
     ShowEditPanel();
-    ShowSaveOutcome(OutcomeOf(saved.file));
+    ShowSaveOutcome(SaveOutcomeOf(saved.file));
 }
 
 void CMacro::OnEditorCommand(int id)
@@ -400,7 +384,7 @@ void CMacro::Back()
 EditorSaveOutcome CMacro::SaveAll()
 {
     const MacroLeave leave = model_.Yes();
-    return leave.file ? OutcomeOf(*leave.file) : EditorSaveOutcome{};
+    return leave.file ? SaveOutcomeOf(*leave.file) : EditorSaveOutcome{};
 }
 
 void CMacro::OnPromptAnswer(bool yes)

@@ -29,9 +29,7 @@ namespace {
 namespace table = layout::mapping;
 using Id = table::Id;
 
-constexpr const layout::Row& Row(int id) { return layout::At(table::kControls, id); }
-QRect RectOf(int id) { return ToQRect(Row(id).rect); }
-QString PictureOf(int id) { return ToQString(Row(id).picture); }
+using Layout = ScreenLayout<table::kControls>;
 
 constexpr std::array<int, 4> kSwitchIds{Id::kShortcutsOn, Id::kShortcutsOff, Id::kMacroOn, Id::kMacroOff};
 constexpr std::array<const char*, kMacroComboItems> kComboItems{"M1", "M2", "M3", "M4"};
@@ -54,22 +52,6 @@ QString CellInputName(int id)
     return MacroSymbolName(static_cast<MacroSymbol>(*MapPositionOfCell(id)));
 }
 
-EditorSaveOutcome OutcomeOf(const ProfileFileResult& file)
-{
-    EditorSaveOutcome outcome;
-    outcome.saved = true;
-    switch (file.status) {
-    case ProfileFileStatus::kOk: outcome.file = EditorFileWrite::kWritten; break;
-    case ProfileFileStatus::kSkippedNoPath: outcome.file = EditorFileWrite::kNoFile; break;
-    case ProfileFileStatus::kSkippedMakerProfile: outcome.saved = false; break;
-    default:
-        outcome.file = EditorFileWrite::kNotWritten;
-        outcome.message = file.message;
-        break;
-    }
-    return outcome;
-}
-
 EditorFrameLayout MappingFrame()
 {
     EditorFrameLayout frame;
@@ -86,9 +68,9 @@ EditorFrameLayout MappingFrame()
     }
     frame.prompt.yes_id = Id::kPromptYes;
     frame.prompt.no_id = Id::kPromptNo;
-    frame.prompt.yes_rect = RectOf(Id::kPromptYes);
-    frame.prompt.no_rect = RectOf(Id::kPromptNo);
-    frame.profile_name = RectOf(Id::kProfileName);
+    frame.prompt.yes_rect = Layout::RectOf(Id::kPromptYes);
+    frame.prompt.no_rect = Layout::RectOf(Id::kPromptNo);
+    frame.profile_name = Layout::RectOf(Id::kProfileName);
     // Right of Reset, clear of Back.
     frame.file_notice = QRect(792, 626, 400, 48);
     return frame;
@@ -190,7 +172,7 @@ void CMapping::BuildControls()
 {
     for (int id = IDC_MAP_SQUARE; id <= IDC_MAP_M4; ++id) {
         auto* cell = new MappingCell(this);
-        cell->setGeometry(RectOf(id));
+        cell->setGeometry(Layout::RectOf(id));
         cell->setAccessibleName(CellInputName(id));
         cell->installEventFilter(this);
         connect(cell, &CMaskStatic::clicked, this, [this, cell, id] {
@@ -203,18 +185,18 @@ void CMapping::BuildControls()
 
     QFont combo_font(QString::fromLatin1(kTextFace));
     combo_font.setPixelSize(kComboFontPixels);
-    const Picture combo_picture = LoadPicture(PictureOf(IDC_MAP_COMBO_M1));
+    const Picture combo_picture = LoadPicture(Layout::PictureOf(IDC_MAP_COMBO_M1));
     for (int i = 0; i < kBackButtonCount; ++i) {
         const int id = IDC_MAP_COMBO_M1 + i;
         auto* combo = new CWEComboBox(this);
-        combo->setGeometry(RectOf(id));
+        combo->setGeometry(Layout::RectOf(id));
         combo->setFont(combo_font);
         combo->SetPicture(combo_picture);
         combo->SetIdValue(id);
         combo->SetItemHeight(kComboItemHeight);
         for (const char* item : kComboItems) combo->addItem(QString::fromLatin1(item));
         combo->setCurrentIndex(-1);
-        combo->setAccessibleName(ToQString(Row(id).name));
+        combo->setAccessibleName(Layout::NameOf(id));
         connect(combo, &QComboBox::currentIndexChanged, this, [this, i](int index) {
             model_.SetComboSelection(i, index >= 0 ? std::optional<int>(index) : std::nullopt);
         });
@@ -222,12 +204,12 @@ void CMapping::BuildControls()
         combos_[static_cast<std::size_t>(i)] = combo;
     }
 
-    for (int id : kSwitchIds) (void)AddButton(id, PictureOf(id), RectOf(id), ToQString(Row(id).name));
+    for (int id : kSwitchIds) (void)AddButton(id, Layout::PictureOf(id), Layout::RectOf(id), Layout::NameOf(id));
     for (int id : {int{Id::kEditMacros}, int{Id::kSave}, int{Id::kReset}, int{Id::kBack}}) {
-        (void)AddButton(id, PictureOf(id), RectOf(id), ToQString(Row(id).name));
+        (void)AddButton(id, Layout::PictureOf(id), Layout::RectOf(id), Layout::NameOf(id));
     }
 
-    disabled_layer_ = new LayerPart(this, RectOf(Id::kDisabledArea),
+    disabled_layer_ = new LayerPart(this, Layout::RectOf(Id::kDisabledArea),
                                     LoadPicture(ToQString(table::kDisabledLayer)));
     disabled_layer_->raise();
 }
@@ -321,9 +303,9 @@ void CMapping::MoveHighlight(int previous)
     highlight_ = LoadPicture(ToQString(model_.OverlayPicture()));
     if (prompt_up()) return;
     const QMargins ring(kCellRingMargin, kCellRingMargin, kCellRingMargin, kCellRingMargin);
-    update(RectOf(previous).marginsAdded(ring));
-    update(RectOf(model_.highlighted_cell()).marginsAdded(ring));
-    update(RectOf(Id::kHighlightArea).adjusted(0, -kLayerCaptionHeight, 0, 0));
+    update(Layout::RectOf(previous).marginsAdded(ring));
+    update(Layout::RectOf(model_.highlighted_cell()).marginsAdded(ring));
+    update(Layout::RectOf(Id::kHighlightArea).adjusted(0, -kLayerCaptionHeight, 0, 0));
 }
 
 void CMapping::RefreshCell(int id)
@@ -416,7 +398,7 @@ void CMapping::Save()
 {
     const MappingSave saved = model_.Save();
     if (!saved.done) return;
-    ShowSaveOutcome(OutcomeOf(saved.file));
+    ShowSaveOutcome(SaveOutcomeOf(saved.file));
     RefreshCells();
     RefreshCombos();
 }
@@ -427,7 +409,7 @@ EditorSaveOutcome CMapping::SaveAll()
     if (!saved.done) return {};
     RefreshCells();
     RefreshCombos();
-    return OutcomeOf(saved.file);
+    return SaveOutcomeOf(saved.file);
 }
 
 bool CMapping::OnEditorMessage(const ControlMessageEvent& message)
@@ -494,7 +476,7 @@ void CMapping::OnPromptAnswer(bool yes)
 {
     const MappingLeave leave = yes ? model_.Yes() : model_.No();
     if (leave.file) {
-        const EditorSaveOutcome outcome = OutcomeOf(*leave.file);
+        const EditorSaveOutcome outcome = SaveOutcomeOf(*leave.file);
         ShowSaveOutcome(outcome);
         if (outcome.fileNotWritten()) {
             // The record holds the values, but leaving now would hide that the file is stale: the

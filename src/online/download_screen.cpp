@@ -44,7 +44,7 @@ constexpr int kIdRole = Qt::UserRole;
 
 QString PictureName(std::string_view name) { return ToQString(name); }
 
-const layout::Row& RowOf(int id) { return layout::At(table::kControls, id); }
+using Layout = ScreenLayout<table::kControls>;
 
 }  // namespace
 
@@ -53,14 +53,14 @@ CDownLoadProfile::CDownLoadProfile(ScreenHost& host, DownloadScreenOptions optio
 {
     SetDimmed(PictureName(table::kOverlay));
     for (const int id : {table::kClose, table::kOk, table::kDownload}) {
-        const layout::Row& row = RowOf(id);
+        const layout::Row& row = Layout::Row(id);
         (void)AddButton(id, PictureName(row.picture), ToQRect(row.rect), ToQString(row.name));
     }
     for (std::size_t i = 0; i < frames_.size(); ++i) frames_[i] = LoadPicture(PictureName(table::kFrames[i]));
     success_ = LoadPicture(PictureName(table::kSuccess));
 
     progress_ = new CMaskStatic(this);
-    Place(progress_, ToQRect(RowOf(table::kProgress).rect));
+    Place(progress_, ToQRect(Layout::Row(table::kProgress).rect));
     RegisterControl(table::kProgress, progress_);
 
     host.HideMainControls();
@@ -95,7 +95,7 @@ void CDownLoadProfile::SetUpWaitingText()
     const int wanted = language == kEnglish || !texts ? kEnglishWaitPixels : kOtherWaitPixels;
 
     waiting_ = new QLabel(this);
-    const QRect rect = ToQRect(RowOf(table::kWaitText).rect);
+    const QRect rect = ToQRect(Layout::Row(table::kWaitText).rect);
     Place(waiting_, rect);
     waiting_->setAttribute(Qt::WA_TranslucentBackground);
     waiting_->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -117,10 +117,10 @@ void CDownLoadProfile::SetUpWaitingText()
 void CDownLoadProfile::SetUpList()
 {
     list_ = new CTransparentListBox(this);
-    Place(list_, ToQRect(RowOf(table::kList).rect));
+    Place(list_, ToQRect(Layout::Row(table::kList).rect));
     list_->setSelectionMode(QAbstractItemView::MultiSelection);
     list_->setSortingEnabled(false);
-    list_->setAccessibleName(ToQString(RowOf(table::kList).name));
+    list_->setAccessibleName(ToQString(Layout::Row(table::kList).name));
     ListLookOptions look;
     look.normal = kNormalText;
     look.selected = kSelectedText;

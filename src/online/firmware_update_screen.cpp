@@ -13,7 +13,7 @@ namespace {
 
 namespace table = layout::firmware;
 
-const layout::Row& RowOf(int id) { return layout::At(table::kControls, id); }
+using Layout = ScreenLayout<table::kControls>;
 
 constexpr char kProgressName[] = "Firmware update progress";
 
@@ -29,11 +29,11 @@ CUpdataFirmware::CUpdataFirmware(ScreenHost& host, FirmwareUpdateOptions options
     }
     SetBackground(ToQString(table::kBackground));
     for (const int id : {table::kYes, table::kNo, table::kOk}) {
-        const layout::Row& row = RowOf(id);
+        const layout::Row& row = Layout::Row(id);
         (void)AddButton(id, ToQString(row.picture), ToQRect(row.rect), ToQString(row.name));
     }
     progress_ = new BlockProgressBar(FirmwareUpdateModel::kProgressSteps, this, BlockBarLook::Skinned(kProgressCells));
-    Place(progress_, ToQRect(RowOf(table::kProgress).rect));
+    Place(progress_, ToQRect(Layout::Row(table::kProgress).rect));
     progress_->setAccessibleName(QString::fromLatin1(kProgressName));
     RegisterControl(table::kProgress, progress_);
     setFocusPolicy(Qt::StrongFocus);

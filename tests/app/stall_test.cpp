@@ -14,10 +14,10 @@
 
 #include "app/main_screen.h"
 #include "app/startup_screen.h"
+#include "editors/general_screen_fixture.h"
 #include "sim/simulated_controller.h"
 #include "sim/simulated_device_bus.h"
 #include "ui/stall_meter.h"
-#include "ui/ui_test_support.h"
 
 namespace halvex {
 namespace {
@@ -25,34 +25,23 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-constexpr auto kStallBound = 200ms;
 constexpr auto kEnterBound = 100ms;
-constexpr auto kWaitBound = 20s;  // for the pad's work itself, which may be slow on purpose
 
-long long Ms(std::chrono::microseconds us) { return us.count() / 1000; }
-
-class StallTest : public ::testing::Test {
+class StallTest : public test::PadStallFixture {
 protected:
-    StallTest() { (void)test::App(); }
-
     void Start(const std::string& faults)
     {
         pad = SimulatedController::Create();
         auto parsed = SimFaults::Parse(faults);
         ASSERT_TRUE(parsed.faults) << parsed.error;
         pad->SetFaults(*parsed.faults);
-        bus.AttachController(pad);
-        MainScreenOptions options;  // real pauses, real timers, the default read bound
-        options.resource_folder = res_.path();
-        options.data_folder = data_.path();
-        options.arguments = {QStringLiteral("test")};
+        AttachPad();
+        MainScreenOptions options = RealTimeOptions();
         meter.Start();
-        dlg = std::make_unique<CqorinDlg>(bus, options);
-        dlg->show();
+        ShowWindow(std::move(options), {.register_editors = false, .settle = false});
     }
 
-    bool Visible(SkinScreen& screen, int id) { return screen.Control(id)->isVisibleTo(&screen); }
-    bool MainScreenShown() { return dlg->state().startup_done && Visible(dlg->screen(), IDC_EXIT); }
+    bool MainScreenShown() { return dlg->state().startup_done && Shown(dlg->screen(), IDC_EXIT); }
 
     // Enter, clicked through the event queue as a user's click arrives; the time until it has
     // taken effect.
@@ -65,20 +54,7 @@ protected:
         return Clock::now() - posted;
     }
 
-    void ExpectNoStall(const char* what)
-    {
-        meter.Stop();
-        RecordProperty(std::string("largest_stall_ms_") + what, static_cast<int>(Ms(meter.largest_gap())));
-        EXPECT_LT(meter.largest_gap(), kStallBound) << what << ": the user-interface thread stalled "
-                                                    << Ms(meter.largest_gap()) << " ms";
-    }
-
-    QTemporaryDir res_;
-    QTemporaryDir data_;
-    SimulatedDeviceBus bus;
-    std::shared_ptr<SimulatedController> pad;
-    std::unique_ptr<CqorinDlg> dlg;
-    StallMeter meter;
+    void ExpectNoStall(const char* what) { StopAndExpectNoStall(std::string("largest_stall_ms_") + what); }
 };
 
 struct StartCase {
@@ -93,7 +69,7 @@ class StartToMainScreen : public StallTest, public ::testing::WithParamInterface
 TEST_P(StartToMainScreen, NeverStallsAndEnterTakesEffectAtOnce)
 {
     Start(GetParam().faults);
-    ASSERT_TRUE(StallMeter::RunUntil([this] { return Visible(*dlg->startup_window(), IDC_ENTER); }, kWaitBound));
+    ASSERT_TRUE(StallMeter::RunUntil([this] { return Shown(*dlg->startup_window(), IDC_ENTER); }, kWaitBound));
     StallMeter::RunFor(300ms);  // the version timers keep asking the pad meanwhile
     const auto enter = ClickEnter();
     EXPECT_LT(enter, kEnterBound) << "Enter took " << std::chrono::duration_cast<std::chrono::milliseconds>(enter).count()
@@ -115,20 +91,20 @@ TEST_F(StallTest, PadVanishingInTheMiddleOfTheImageReadNeverStalls)
     ASSERT_TRUE(StallMeter::RunUntil([this] { return dlg->image_read_done(); }, kWaitBound));
     ASSERT_TRUE(StallMeter::RunUntil([this] { return !dlg->link().device_open(); }, kWaitBound));
     StallMeter::RunFor(300ms);
-    EXPECT_TRUE(Visible(*dlg->startup_window(), IDC_QUIT));
-    EXPECT_FALSE(Visible(*dlg->startup_window(), IDC_ENTER));
+    EXPECT_TRUE(Shown(*dlg->startup_window(), IDC_QUIT));
+    EXPECT_FALSE(Shown(*dlg->startup_window(), IDC_ENTER));
     ExpectNoStall("unplug_mid_read");
 }
 
 TEST_F(StallTest, ActivationOnASlowPadNeverStalls)
 {
     Start("slow:1");
-    ASSERT_TRUE(StallMeter::RunUntil([this] { return Visible(*dlg->startup_window(), IDC_ENTER); }, kWaitBound));
+    ASSERT_TRUE(StallMeter::RunUntil([this] { return Shown(*dlg->startup_window(), IDC_ENTER); }, kWaitBound));
     (void)ClickEnter();
     ASSERT_TRUE(StallMeter::RunUntil([this] { return !dlg->version_timer_running(); }, kWaitBound));
     meter.Start();
     QMetaObject::invokeMethod(dlg.get(), [this] { dlg->OnCommand(IDC_ACTIVATE); }, Qt::QueuedConnection);
-    ASSERT_TRUE(StallMeter::RunUntil([this] { return Visible(dlg->screen(), IDC_ACTIVATION_OK); }, kWaitBound));
+    ASSERT_TRUE(StallMeter::RunUntil([this] { return Shown(dlg->screen(), IDC_ACTIVATION_OK); }, kWaitBound));
     ExpectNoStall("activation");
 }
 

@@ -22,6 +22,7 @@
 #include "editors/curve_screen.h"
 #include "editors/dead_zone_l2r2_screen.h"
 #include "editors/editor_screens.h"
+#include "editors/general_screen_fixture.h"
 #include "editors/general_settings_screen.h"
 #include "layout/triggers_layout.h"
 #include "l10n/localized_texts.h"
@@ -35,7 +36,6 @@
 #include "ui/my_spin_button_ctrl.h"
 #include "ui/tab_strip.h"
 #include "ui/text_fit.h"
-#include "ui/ui_test_support.h"
 
 namespace halvex {
 namespace {
@@ -43,25 +43,9 @@ namespace {
 namespace curve = layout::curve;
 namespace trig = layout::triggers;
 
-constexpr std::size_t kNamesOffset = offsetof(GeneralBlock, profile_names);
 const QColor kCurveBackground(40, 40, 40);
 
-void WritePicture(const QString& path, const QColor& colour, QSize size = QSize(16, 16))
-{
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(colour);
-    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
-    ASSERT_TRUE(image.save(path, path.endsWith(u".jpg") ? "JPG" : "PNG", 100)) << path.toStdString();
-}
-
-std::shared_ptr<SimulatedController> Pad(const std::vector<std::string>& names)
-{
-    SimulatorState state = SimulatorState::Factory();
-    for (std::size_t s = 0; s < names.size(); ++s) {
-        std::copy(names[s].begin(), names[s].end(), state.blocks[0].begin() + kNamesOffset + s * kProfileNameSize);
-    }
-    return SimulatedController::Create(state);
-}
+using test::WritePicture;
 
 void Key(QWidget* target, int key)
 {
@@ -73,11 +57,10 @@ void Key(QWidget* target, int key)
 
 float Stored(const ProfileRecord& record, std::size_t value) { return record.stick_curve[kEditedStickCurve][value].get(); }
 
-class EditorScreenTest : public ::testing::Test {
+class EditorScreenTest : public test::PadWindowFixture {
 protected:
     EditorScreenTest()
     {
-        (void)test::App();
         WritePicture(res_.path() + QStringLiteral("/res/English/right3d/r3dbkg.jpg"), kCurveBackground, QSize(1280, 720));
         WritePicture(res_.path() + QStringLiteral("/res/English/right3d/help-2.png"), Qt::yellow);
     }
@@ -85,86 +68,16 @@ protected:
     void Start(const std::vector<std::string>& names = {"Race", "", "Drift"}, int language = 0,
                bool profile_folder = true)
     {
-        if (!pad) {  // one pad for the whole test, however often the main screen starts
-            pad = Pad(names);
-            bus.AttachController(pad);
-        }
-        if (profile_folder) {
-            ASSERT_TRUE(QDir(data_.path()).mkpath(QStringLiteral("MyProFile")));
-        }
-        MainScreenOptions options;
-        options.resource_folder = res_.path();
-        options.data_folder = data_.path() + QLatin1Char('/');
-        options.arguments = {QStringLiteral("test"), QStringLiteral("--language"), QString::number(language)};
-        options.pause = [](std::chrono::milliseconds) {};
-        options.timers_ticked_by_hand = true;
-        dlg = std::make_unique<CqorinDlg>(bus, options);
-        RegisterEditorScreens(*dlg);
-        dlg->show();
-        Settle();  // the image read on the device link
-        dlg->OnVersionTimer();
-        Settle();
-        dlg->startup_window()->OnVersionTimer();
-        Settle();
-        dlg->startup_window()->OnVisibilityTimer();
-        static_cast<QAbstractButton*>(dlg->startup_window()->Control(IDC_ENTER))->click();
-        Settle();
+        if (!pad) pad = test::NamedPad(names);  // one pad for the whole test, however often the main screen starts
+        AttachPad();
+        if (profile_folder) MakeProfileFolder();
+        ShowWindow(HandTickedOptions(language));
     }
 
-    // The device link has run what was asked of it, its outcomes have arrived, deletions are done.
-    void Settle()
-    {
-        if (dlg) EXPECT_TRUE(dlg->link().WaitUntilIdle(std::chrono::seconds(10))) << "the device link never became idle";
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    CCurve* OpenCurve() { return OpenFrom<CCurve>(IDC_CURVE); }
+    CDeadZoneL2R2* OpenTriggers() { return OpenFrom<CDeadZoneL2R2>(IDC_TRIGGERS); }
 
-    template <typename Screen>
-    Screen* Open()
-    {
-        for (HostedScreen* s : dlg->open_screens()) {
-            if (auto* typed = dynamic_cast<Screen*>(s); typed != nullptr && !typed->closing()) return typed;
-        }
-        return nullptr;
-    }
-    CCurve* OpenCurve()
-    {
-        dlg->OnCommand(IDC_CURVE);
-        Settle();
-        return Open<CCurve>();
-    }
-    CDeadZoneL2R2* OpenTriggers()
-    {
-        dlg->OnCommand(IDC_TRIGGERS);
-        Settle();
-        return Open<CDeadZoneL2R2>();
-    }
-
-    void Click(SkinScreen& screen, int id)
-    {
-        auto* button = qobject_cast<QAbstractButton*>(screen.Control(id));
-        ASSERT_NE(button, nullptr) << id;
-        button->click();
-        Settle();
-    }
-    static bool Shown(SkinScreen& screen, int id) { return screen.Control(id)->isVisibleTo(&screen); }
     bool MainControlsShown() { return dlg->Control(IDC_CURVE)->isVisibleTo(&dlg->screen()); }
-
-    int slot() { return dlg->image().active_slot(); }
-    ProfileRecord& Record() { return dlg->image().GetProfile(slot()); }
-    QString FilePath() { return dlg->model().current_profile_path(); }
-    std::optional<ProfileFileContent> ReadFile()
-    {
-        ProfileFileContent content;
-        if (!ReadProfileFile(FilePath(), content).ok()) return std::nullopt;
-        return content;
-    }
-
-    QTemporaryDir res_;
-    QTemporaryDir data_;
-    SimulatedDeviceBus bus;
-    std::shared_ptr<SimulatedController> pad;
-    std::unique_ptr<CqorinDlg> dlg;
 };
 
 // ---- the curve editor ----

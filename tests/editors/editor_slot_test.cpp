@@ -192,5 +192,31 @@ TEST(EditorSaveOutcome, MergeKeepsTheWorstFileResult) {
     EXPECT_EQ(d.file, EditorFileWrite::kWritten);
 }
 
+// What each file result means to the editor that saved: a skipped maker profile is no failed
+// write (the file is left alone on purpose), and only failures carry their message.
+TEST(EditorSaveOutcome, FileResultsReadAsTheEditorShowsThem) {
+    struct Case {
+        ProfileFileStatus status;
+        bool saved;
+        EditorFileWrite file;
+        bool not_written;
+    };
+    const Case cases[] = {
+        {ProfileFileStatus::kOk, true, EditorFileWrite::kWritten, false},
+        {ProfileFileStatus::kSkippedNoPath, true, EditorFileWrite::kNoFile, false},
+        {ProfileFileStatus::kSkippedMakerProfile, false, EditorFileWrite::kNoFile, false},
+        {ProfileFileStatus::kCannotWrite, true, EditorFileWrite::kNotWritten, true},
+        {ProfileFileStatus::kNoActiveSlot, true, EditorFileWrite::kNotWritten, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.status));
+        const EditorSaveOutcome outcome = SaveOutcomeOf({c.status, QStringLiteral("why")});
+        EXPECT_EQ(outcome.saved, c.saved);
+        EXPECT_EQ(outcome.file, c.file);
+        EXPECT_EQ(outcome.fileNotWritten(), c.not_written);
+        EXPECT_EQ(outcome.message, c.not_written ? QStringLiteral("why") : QString());
+    }
+}
+
 }  // namespace
 }  // namespace halvex

@@ -24,6 +24,7 @@
 #include "app/startup_screen.h"
 #include "editors/curve_screen.h"
 #include "editors/editor_screens.h"
+#include "editors/general_screen_fixture.h"
 #include "editors/input_symbols.h"
 #include "editors/live_capture.h"
 #include "editors/macro_screen.h"
@@ -38,7 +39,6 @@
 #include "ui/mask_static.h"
 #include "ui/picture_path.h"
 #include "ui/tab_strip.h"
-#include "ui/ui_test_support.h"
 
 namespace halvex {
 namespace {
@@ -46,16 +46,10 @@ namespace {
 namespace table = layout::macro;
 using Symbols = std::vector<MacroSymbol>;
 
-constexpr std::size_t kNamesOffset = offsetof(GeneralBlock, profile_names);
-
 // Every symbol picture is one flat colour that names its symbol.
 QColor SymbolColour(MacroSymbol s) { return QColor(10 + 6 * s, 200 - 3 * s, 77); }
 
-void WritePicture(const QString& path, const QImage& image)
-{
-    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
-    ASSERT_TRUE(image.save(path, "PNG")) << path.toStdString();
-}
+using test::WritePicture;
 
 QImage Flat(const QColor& colour, QSize size = QSize(12, 12))
 {
@@ -84,11 +78,10 @@ Symbols Cells(const CMacroSetDisplay& display)
     return out;
 }
 
-class MacroScreenTest : public ::testing::Test {
+class MacroScreenTest : public test::PadWindowFixture {
 protected:
     MacroScreenTest()
     {
-        (void)test::App();
         const QString folder = res_.path() + QStringLiteral("/res/English/");
         for (MacroSymbol s = 0; s < kMacroSymbolCount; ++s) {
             const std::string_view picture = MacroSymbolPicture(s);
@@ -101,60 +94,16 @@ protected:
 
     void Start(const std::vector<std::string>& names = {"Race", "", "Drift"}, bool profile_folder = true)
     {
-        if (!pad) {
-            SimulatorState state = SimulatorState::Factory();
-            for (std::size_t s = 0; s < names.size(); ++s) {
-                std::copy(names[s].begin(), names[s].end(),
-                          state.blocks[0].begin() + kNamesOffset + s * kProfileNameSize);
-            }
-            pad = SimulatedController::Create(state);
-            bus.AttachController(pad);
-        }
-        if (profile_folder) {
-            ASSERT_TRUE(QDir(data_.path()).mkpath(QStringLiteral("MyProFile")));
-        }
-        MainScreenOptions options;
-        options.resource_folder = res_.path();
-        options.data_folder = data_.path() + QLatin1Char('/');
-        options.arguments = {QStringLiteral("test"), QStringLiteral("--language"), QStringLiteral("0")};
-        options.pause = [](std::chrono::milliseconds) {};
-        options.timers_ticked_by_hand = true;
-        dlg = std::make_unique<CqorinDlg>(bus, options);
-        RegisterEditorScreens(*dlg);
-        dlg->show();
-        dlg->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(dlg.get())) << "capture needs the focus: the platform gives none";
-        Settle();
-        dlg->OnVersionTimer();
-        Settle();
-        dlg->startup_window()->OnVersionTimer();
-        Settle();
-        dlg->startup_window()->OnVisibilityTimer();
-        static_cast<QAbstractButton*>(dlg->startup_window()->Control(IDC_ENTER))->click();
-        Settle();
+        if (!pad) pad = test::NamedPad(names);
+        AttachPad();
+        if (profile_folder) MakeProfileFolder();
+        ShowWindow(HandTickedOptions(0), {.wait_for_focus = true});
     }
 
-    void Settle()
-    {
-        if (dlg) {
-            EXPECT_TRUE(dlg->link().WaitUntilIdle(std::chrono::seconds(10))) << "the device link never became idle";
-        }
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-
-    CMacro* Editor()
-    {
-        for (HostedScreen* s : dlg->open_screens()) {
-            if (auto* typed = dynamic_cast<CMacro*>(s); typed != nullptr && !typed->closing()) return typed;
-        }
-        return nullptr;
-    }
+    CMacro* Editor() { return Open<CMacro>(); }
     CMacro* OpenMacros()
     {
-        dlg->OnCommand(IDC_MACROS);
-        Settle();
-        editor = Editor();
+        editor = OpenFrom<CMacro>(IDC_MACROS);
         return editor;
     }
 
@@ -202,23 +151,9 @@ protected:
         Click(table::kAddStep);
     }
 
-    int slot() { return dlg->image().active_slot(); }
-    ProfileRecord& Record() { return dlg->image().GetProfile(slot()); }
-    QString FilePath() { return dlg->model().current_profile_path(); }
-    std::optional<ProfileFileContent> ReadFile()
-    {
-        ProfileFileContent content;
-        if (!ReadProfileFile(FilePath(), content).ok()) return std::nullopt;
-        return content;
-    }
     bool MainControlsShown() { return dlg->Control(IDC_CURVE)->isVisibleTo(&dlg->screen()); }
     bool ErrorShown() { return !editor->input_error()->isHidden(); }
 
-    QTemporaryDir res_;
-    QTemporaryDir data_;
-    SimulatedDeviceBus bus;
-    std::shared_ptr<SimulatedController> pad;
-    std::unique_ptr<CqorinDlg> dlg;
     CMacro* editor = nullptr;
 };
 

@@ -16,6 +16,7 @@
 #include "app/main_screen.h"
 #include "app/startup_screen.h"
 #include "editors/editor_screens.h"
+#include "editors/general_screen_fixture.h"
 #include "editors/input_symbols.h"
 #include "editors/macro_screen.h"
 #include "layout/macro_layout.h"
@@ -24,15 +25,11 @@
 #include "sim/simulated_device_bus.h"
 #include "ui/macro_set_display.h"
 #include "ui/stall_meter.h"
-#include "ui/ui_test_support.h"
 
 namespace halvex {
 namespace {
 
 using namespace std::chrono_literals;
-
-constexpr auto kStallBound = 200ms;
-constexpr auto kWaitBound = 20s;
 
 struct StallCase {
     const char* name;
@@ -42,48 +39,22 @@ struct StallCase {
 
 void PrintTo(const StallCase& c, std::ostream* os) { *os << c.name; }
 
-class MacroCaptureStall : public ::testing::TestWithParam<StallCase> {
-protected:
-    MacroCaptureStall() { (void)test::App(); }
-
-    CMacro* Editor()
-    {
-        for (HostedScreen* s : dlg->open_screens()) {
-            if (auto* typed = dynamic_cast<CMacro*>(s); typed != nullptr && !typed->closing()) return typed;
-        }
-        return nullptr;
-    }
-
-    QTemporaryDir res_;
-    QTemporaryDir data_;
-    SimulatedDeviceBus bus;
-    std::unique_ptr<CqorinDlg> dlg;
-    StallMeter meter;
-};
+class MacroCaptureStall : public test::PadStallFixture, public ::testing::WithParamInterface<StallCase> {};
 
 TEST_P(MacroCaptureStall, CaptureSessionNeverStallsTheScreen)
 {
-    auto pad = SimulatedController::Create();
+    pad = SimulatedController::Create();
     auto parsed = SimFaults::Parse(GetParam().faults);
     ASSERT_TRUE(parsed.faults) << parsed.error;
-    bus.AttachController(pad);
-    MainScreenOptions options;  // real pauses, real timers, the default read bound
-    options.resource_folder = res_.path();
-    options.data_folder = data_.path();
-    options.arguments = {QStringLiteral("test")};
-    dlg = std::make_unique<CqorinDlg>(bus, options);
-    RegisterEditorScreens(*dlg);
-    dlg->show();
+    AttachPad();
+    ShowWindow(RealTimeOptions(), {.settle = false});
     dlg->activateWindow();
-    auto* enter = static_cast<QAbstractButton*>(dlg->startup_window()->Control(IDC_ENTER));
-    ASSERT_TRUE(StallMeter::RunUntil([&] { return enter->isVisibleTo(dlg->startup_window()); }, kWaitBound));
-    enter->click();
-    ASSERT_TRUE(StallMeter::RunUntil([&] { return dlg->state().startup_done; }, kWaitBound));
+    EnterWhenShown();
     pad->SetFaults(*parsed.faults);  // from here on the pad misbehaves
 
     meter.Start();
     dlg->OnCommand(IDC_MACROS);
-    CMacro* editor = Editor();
+    CMacro* editor = Open<CMacro>();
     ASSERT_NE(editor, nullptr);
     static_cast<QAbstractButton*>(editor->Control(layout::macro::kFirstModify))->click();
     ASSERT_TRUE(editor->step_display()->hasFocus());
@@ -95,15 +66,13 @@ TEST_P(MacroCaptureStall, CaptureSessionNeverStallsTheScreen)
     ASSERT_TRUE(StallMeter::RunUntil([&] { return !dlg->link().device_open(); }, kWaitBound));
     StallMeter::RunFor(300ms);  // timer 10 goes on with no pad
     EXPECT_FALSE(editor->isVisible());
-    meter.Stop();
+    StopAndExpectNoStall("largest_stall_ms");
 
     const auto largest = std::chrono::duration_cast<std::chrono::milliseconds>(meter.largest_gap());
     const auto own = std::chrono::duration_cast<std::chrono::milliseconds>(meter.largest_own_gap());
-    RecordProperty("largest_stall_ms", static_cast<int>(largest.count()));
     RecordProperty("largest_own_stall_ms", static_cast<int>(own.count()));
     std::printf("%s: largest gap %lld ms (%lld ms of it the thread's own), %lld ticks\n", GetParam().name,
                 static_cast<long long>(largest.count()), static_cast<long long>(own.count()), meter.ticks());
-    EXPECT_LT(meter.largest_gap(), kStallBound) << "the user-interface thread stalled " << largest.count() << " ms";
 }
 
 INSTANTIATE_TEST_SUITE_P(Pads, MacroCaptureStall,

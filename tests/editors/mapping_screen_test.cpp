@@ -25,6 +25,7 @@
 #include "controller/command_sequences.h"
 #include "controller/device_link.h"
 #include "editors/editor_screens.h"
+#include "editors/general_screen_fixture.h"
 #include "editors/input_symbols.h"
 #include "editors/live_capture.h"
 #include "editors/mapping_screen.h"
@@ -36,7 +37,6 @@
 #include "ui/mask_static.h"
 #include "ui/stall_meter.h"
 #include "ui/tab_strip.h"
-#include "ui/ui_test_support.h"
 #include "ui/we_combo_box.h"
 
 namespace halvex {
@@ -45,7 +45,6 @@ namespace {
 namespace map = layout::mapping;
 using namespace std::chrono_literals;
 
-constexpr std::size_t kNamesOffset = offsetof(GeneralBlock, profile_names);
 constexpr std::size_t kMapOffset = offsetof(ProfileRecord, button_map);
 constexpr uint8_t kStreamStart = 0x7D;
 constexpr uint8_t kStreamStop = 0x7E;
@@ -56,13 +55,7 @@ const QColor kTouchColour(0, 200, 0);
 const QColor kCrossColour(0, 0, 200);
 const QColor kNullColour(90, 90, 90);
 
-void WritePicture(const QString& path, const QColor& colour, QSize size = QSize(16, 16))
-{
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(colour);
-    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
-    ASSERT_TRUE(image.save(path, path.endsWith(u".jpg") ? "JPG" : "PNG", 100)) << path.toStdString();
-}
+using test::WritePicture;
 
 QColor PictureColour(const CMaskStatic* cell)
 {
@@ -95,11 +88,10 @@ public:
     bool opened_ = false;
 };
 
-class MappingScreenTest : public ::testing::Test {
+class MappingScreenTest : public test::PadWindowFixture {
 protected:
     MappingScreenTest()
     {
-        (void)test::App();
         const QString folder = res_.path() + QStringLiteral("/res/English/");
         WritePicture(folder + QStringLiteral("map/mapchar/tri.png"), kTriangleColour);
         WritePicture(folder + QStringLiteral("map/mapchar/touch.png"), kTouchColour);
@@ -116,58 +108,13 @@ protected:
 
     void Start(const std::vector<std::string>& names = {"Race", "", "Drift"})
     {
-        if (!pad) {
-            SimulatorState state = SimulatorState::Factory();
-            for (std::size_t s = 0; s < names.size(); ++s) {
-                std::copy(names[s].begin(), names[s].end(), state.blocks[0].begin() + kNamesOffset + s * kProfileNameSize);
-            }
-            pad = SimulatedController::Create(state);
-            bus.AttachController(pad);
-        }
-        ASSERT_TRUE(QDir(data_.path()).mkpath(QStringLiteral("MyProFile")));
-        MainScreenOptions options;
-        options.resource_folder = res_.path();
-        options.data_folder = data_.path() + QLatin1Char('/');
-        options.arguments = {QStringLiteral("test")};
-        options.pause = [](std::chrono::milliseconds) {};
-        options.timers_ticked_by_hand = true;
-        dlg = std::make_unique<CqorinDlg>(bus, options);
-        RegisterEditorScreens(*dlg);
-        dlg->show();
-        Settle();
-        dlg->OnVersionTimer();
-        Settle();
-        dlg->startup_window()->OnVersionTimer();
-        Settle();
-        dlg->startup_window()->OnVisibilityTimer();
-        static_cast<QAbstractButton*>(dlg->startup_window()->Control(IDC_ENTER))->click();
-        Settle();
+        if (!pad) pad = test::NamedPad(names);
+        AttachPad();
+        MakeProfileFolder();
+        ShowWindow(HandTickedOptions());
     }
 
-    void Settle()
-    {
-        if (dlg) {
-            EXPECT_TRUE(dlg->link().WaitUntilIdle(10s)) << "the device link never became idle";
-        }
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-
-    template <typename Screen>
-    Screen* Open()
-    {
-        for (HostedScreen* s : dlg->open_screens()) {
-            if (auto* typed = dynamic_cast<Screen*>(s); typed != nullptr && !typed->closing()) return typed;
-        }
-        return nullptr;
-    }
-
-    CMapping* OpenMapping()
-    {
-        dlg->OnCommand(IDC_MAPPING);
-        Settle();
-        return Open<CMapping>();
-    }
+    CMapping* OpenMapping() { return OpenFrom<CMapping>(IDC_MAPPING); }
 
     // The first tick asks for the stream; once the pad answered, capture is open.
     void OpenCapture(CMapping& editor)
@@ -205,41 +152,18 @@ protected:
         return false;
     }
 
-    void Click(SkinScreen& screen, int id)
-    {
-        auto* button = qobject_cast<QAbstractButton*>(screen.Control(id));
-        ASSERT_NE(button, nullptr) << id;
-        button->click();
-        Settle();
-    }
     void ClickCell(CMapping& editor, int id)
     {
         QTest::mouseClick(editor.cell(id), Qt::LeftButton);
         Settle();
     }
-    static bool Shown(SkinScreen& screen, int id) { return screen.Control(id)->isVisibleTo(&screen); }
     bool MainControlsShown() { return dlg->Control(IDC_MAPPING)->isVisibleTo(&dlg->screen()); }
     bool MainActive(int id) { return static_cast<CHoverButton*>(dlg->Control(id))->state().active; }
-
-    int slot() { return dlg->image().active_slot(); }
-    ProfileRecord& Record() { return dlg->image().GetProfile(slot()); }
-    std::optional<ProfileFileContent> ReadFile()
-    {
-        ProfileFileContent content;
-        if (!ReadProfileFile(dlg->model().current_profile_path(), content).ok()) return std::nullopt;
-        return content;
-    }
 
     void ReleaseAll()
     {
         if (pad) pad->SetButtonBytes(0x08, 0, 0);
     }
-
-    QTemporaryDir res_;
-    QTemporaryDir data_;
-    SimulatedDeviceBus bus;
-    std::shared_ptr<SimulatedController> pad;
-    std::unique_ptr<CqorinDlg> dlg;
 };
 
 TEST_F(MappingScreenTest, ButtonsPressedOnThePadReachTheCellsTheFileAndAfterActivationThePad)
@@ -584,15 +508,11 @@ TEST_F(MappingScreenTest, AComboClickMovesTheHighlightToItsBackButton)
 // ---- the user-interface thread while capturing ----
 
 // With real timers: the capture timer ticks every 4 ms while the pad stops answering the stream
-// command or vanishes in the middle, and a 1 ms timer on the same thread never waits long. The
-// bound is generous (a return to waiting on the pad would show the pad's whole time-out); the
-// bench reports the real figures.
-class MappingStallTest : public ::testing::TestWithParam<const char*> {
+// command or vanishes in the middle, and a 1 ms timer on the same thread never waits long (a return
+// to waiting on the pad would show the pad's whole time-out); the bench reports the real figures.
+class MappingStallTest : public test::PadStallFixture, public ::testing::WithParamInterface<const char*> {
 protected:
-    static constexpr auto kStallBound = 200ms;
-    static constexpr auto kWait = 20s;
-
-    MappingStallTest() { (void)test::App(); }
+    MappingStallTest() { pad = SimulatedController::Create(); }
     ~MappingStallTest() override { CMapping::previous_report() = {}; }
 
     void Start(const char* faults)
@@ -600,28 +520,12 @@ protected:
         auto parsed = SimFaults::Parse(faults);
         ASSERT_TRUE(parsed.faults) << parsed.error;
         pad->SetFaults(*parsed.faults);
-        bus.AttachController(pad);
-        MainScreenOptions options;  // real pauses, real timers, the default read bound
-        options.resource_folder = res_.path();
-        options.data_folder = data_.path();
-        options.arguments = {QStringLiteral("test")};
-        dlg = std::make_unique<CqorinDlg>(bus, options);
-        RegisterEditorScreens(*dlg);
-        dlg->show();
-        ASSERT_TRUE(StallMeter::RunUntil([this] { return Shown(*dlg->startup_window(), IDC_ENTER); }, kWait));
-        static_cast<QAbstractButton*>(dlg->startup_window()->Control(IDC_ENTER))->click();
-        ASSERT_TRUE(StallMeter::RunUntil([this] { return dlg->state().startup_done; }, kWait));
+        AttachPad();
+        ShowWindow(RealTimeOptions(), {.settle = false});
+        EnterWhenShown();
     }
 
-    static bool Shown(SkinScreen& screen, int id) { return screen.Control(id)->isVisibleTo(&screen); }
-
-    CMapping* Editor()
-    {
-        for (HostedScreen* s : dlg->open_screens()) {
-            if (auto* m = dynamic_cast<CMapping*>(s); m != nullptr && !m->closing()) return m;
-        }
-        return nullptr;
-    }
+    CMapping* Editor() { return Open<CMapping>(); }
     bool Capturing()
     {
         CMapping* editor = Editor();
@@ -631,17 +535,11 @@ protected:
     void PressUntilTaken(int code)
     {
         ASSERT_TRUE(pad->SetInputPressed(code, true));
-        EXPECT_TRUE(StallMeter::RunUntil([&] { return Editor() && Editor()->model().working_map()[kInputCross] == code; }, kWait));
+        EXPECT_TRUE(StallMeter::RunUntil(
+            [&] { return Editor() && Editor()->model().working_map()[kInputCross] == code; }, kWaitBound));
         ASSERT_TRUE(pad->SetInputPressed(code, false));
         StallMeter::RunFor(50ms);
     }
-
-    QTemporaryDir res_;
-    QTemporaryDir data_;
-    SimulatedDeviceBus bus;
-    std::shared_ptr<SimulatedController> pad = SimulatedController::Create();
-    std::unique_ptr<CqorinDlg> dlg;
-    StallMeter meter;
 };
 
 TEST_P(MappingStallTest, CapturingNeverHoldsTheUserInterfaceThread)
@@ -649,23 +547,20 @@ TEST_P(MappingStallTest, CapturingNeverHoldsTheUserInterfaceThread)
     Start(GetParam());
     meter.Start();
     QMetaObject::invokeMethod(dlg.get(), [this] { dlg->OnCommand(IDC_MAPPING); }, Qt::QueuedConnection);
-    ASSERT_TRUE(StallMeter::RunUntil([this] { return Capturing(); }, kWait));
+    ASSERT_TRUE(StallMeter::RunUntil([this] { return Capturing(); }, kWaitBound));
     PressUntilTaken(kInputTriangle);
 
     // The pad goes in the middle of capturing and comes back.
     pad->Unplug();
-    ASSERT_TRUE(StallMeter::RunUntil([this] { return !dlg->link().device_open(); }, kWait));
+    ASSERT_TRUE(StallMeter::RunUntil([this] { return !dlg->link().device_open(); }, kWaitBound));
     StallMeter::RunFor(200ms);
     EXPECT_FALSE(Editor()->isVisible());
     pad->Plug();
-    ASSERT_TRUE(StallMeter::RunUntil([this] { return Capturing(); }, kWait));
+    ASSERT_TRUE(StallMeter::RunUntil([this] { return Capturing(); }, kWaitBound));
     PressUntilTaken(kInputCircle);
     StallMeter::RunFor(200ms);
 
-    meter.Stop();
-    RecordProperty("largest_stall_ms", static_cast<int>(meter.largest_gap().count() / 1000));
-    EXPECT_LT(meter.largest_gap(), kStallBound) << "the user-interface thread stalled "
-                                                << meter.largest_gap().count() / 1000 << " ms";
+    StopAndExpectNoStall("largest_stall_ms");
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, MappingStallTest, ::testing::Values("", "no-reply:7d", "slow:5"),
