@@ -480,7 +480,9 @@ void CMapping::OnPromptAnswer(bool yes)
         ShowSaveOutcome(outcome);
         if (outcome.fileNotWritten()) {
             // The record holds the values, but leaving now would hide that the file is stale: the
-            // question goes, the notice stays, and Back then leaves at once.
+            // question goes, the notice stays, and Back then leaves at once. The slot keeps this
+            // editor, which Yes had already let go of.
+            host().state().slot_editor[static_cast<std::size_t>(model_.slot())] = SlotEditor::Mapping;
             save_prompt().Dismiss();
             file_notice()->show();
             file_notice()->raise();

@@ -347,6 +347,29 @@ TEST_F(MappingScreenTest, YesSavesTheNormalisedBackButtonsAndLeaves)
     EXPECT_TRUE(MainActive(IDC_MACRO_ON));
 }
 
+TEST_F(MappingScreenTest, AYesThatCannotWriteTheFileKeepsTheScreenAndItsSlotEditor)
+{
+    Start();
+    // A plain file where the profile folder should be: no write can succeed, even for root.
+    const QString folder = data_.path() + QStringLiteral("/MyProFile");
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    QFile blocker(folder);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    CMapping* editor = OpenMapping();
+    ASSERT_NE(editor, nullptr);
+    Click(*editor, map::kMacroOn);
+    editor->combo(2)->setCurrentIndex(3);
+    Click(*editor, map::kBack);
+    ASSERT_TRUE(editor->prompt_up());
+    Click(*editor, map::kPromptYes);
+    EXPECT_EQ(Open<CMapping>(), editor);
+    EXPECT_FALSE(editor->prompt_up());
+    EXPECT_TRUE(editor->file_notice_shown());
+    EXPECT_EQ(Record().button_map[kFirstBackButton + 2], MAP_MACRO_4) << "the record has it";
+    EXPECT_EQ(dlg->state().slot_editor[0], SlotEditor::Mapping) << "the slot keeps the editor still up";
+}
+
 TEST_F(MappingScreenTest, ResetShowsTheDefaultsAndBackThenAsks)
 {
     Start();
