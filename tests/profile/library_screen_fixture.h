@@ -26,6 +26,7 @@
 #include "ui/hosted_screen.h"
 #include "ui/my_static.h"
 #include "ui/ui_test_support.h"
+#include "image_bytes.h"
 
 namespace halvex::test {
 
@@ -35,24 +36,6 @@ inline const std::vector<int> kMainControls = {
     IDC_PROFILE_NAME, IDC_WEB_SITE, 1199, 1200, 1201, 1202, 1203, 1204, 1205, 1206,
     IDC_QUIT_YES, IDC_QUIT_NO, IDC_ACTIVATION_OK};
 inline const std::vector<int> kNormalMainControls(kMainControls.begin(), kMainControls.end() - 3);
-
-// The whole image as bytes, to prove that something left it alone.
-inline QByteArray ImageBytes(const ControllerImage& image)
-{
-    QByteArray out;
-    for (int block = 0; block < kBlockCount; ++block) {
-        const Block b = image.BlockImage(block);
-        out.append(reinterpret_cast<const char*>(b.data()), static_cast<qsizetype>(b.size()));
-    }
-    out.append(reinterpret_cast<const char*>(image.context.stick_sensitivity.data()), kSlotCount);
-    return out;
-}
-
-inline QByteArray FileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 class LibraryScreenFixture : public ::testing::Test {
 protected:

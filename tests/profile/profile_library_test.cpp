@@ -12,25 +12,13 @@
 #include "profile/profile_folder_model.h"
 #include "profile/profile_scrambler.h"
 #include "read_only_mount.h"
+#include "image_bytes.h"
 
 namespace halvex {
 namespace {
 
-// The whole image as bytes, to prove that something left it alone.
-QByteArray ImageBytes(const ControllerImage& image) {
-    QByteArray out;
-    for (int block = 0; block < kBlockCount; ++block) {
-        const Block b = image.BlockImage(block);
-        out.append(reinterpret_cast<const char*>(b.data()), static_cast<qsizetype>(b.size()));
-    }
-    out.append(reinterpret_cast<const char*>(image.context.stick_sensitivity.data()), kSlotCount);
-    return out;
-}
-
-QByteArray FileBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using test::FileBytes;
+using test::ImageBytes;
 
 bool WriteRaw(const QString& path, const QByteArray& bytes) {
     QFile file(path);

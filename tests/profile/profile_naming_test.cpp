@@ -8,27 +8,16 @@
 #include "profile/profile_name_check.h"
 #include "profile/profile_name_model.h"
 #include "read_only_mount.h"
+#include "image_bytes.h"
 
 namespace halvex {
 namespace {
 
+using test::FileBytes;
+using test::ImageBytes;
+
 constexpr int kEnglishLanguage = 0;
 constexpr int kRussianLanguage = 8;
-
-QByteArray ImageBytes(const ControllerImage& image) {
-    QByteArray out;
-    for (int block = 0; block < kBlockCount; ++block) {
-        const Block b = image.BlockImage(block);
-        out.append(reinterpret_cast<const char*>(b.data()), static_cast<qsizetype>(b.size()));
-    }
-    out.append(reinterpret_cast<const char*>(image.context.stick_sensitivity.data()), kSlotCount);
-    return out;
-}
-
-QByteArray FileBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 QStringList FolderListing(const QString& folder) {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
