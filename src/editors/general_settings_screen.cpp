@@ -391,7 +391,6 @@ void CGeneralSeting::StopMotorTest()
 void CGeneralSeting::ForgetVersion()
 {
     controller_version_.clear();
-    controller_version_known_ = false;
     version_backoff_.Reset();
     ++version_generation_;
     version_read_pending_ = false;
@@ -406,7 +405,7 @@ void CGeneralSeting::ShowVersion(const QString& text)
 void CGeneralSeting::OnVersionTimer()
 {
     if (!pad_present()) return;
-    if (controller_version_known_) {
+    if (controller_version_known()) {
         timer333_.stop();
         return;
     }
@@ -445,7 +444,6 @@ void CGeneralSeting::OnVersionRead(const QString& version)
         version_backoff_.Failed(RetryBackoff::Clock::now());
     } else {
         controller_version_ = version;
-        controller_version_known_ = true;
         ShowVersion(version);
         timer333_.stop();
     }
@@ -457,7 +455,7 @@ void CGeneralSeting::OnVersionRead(const QString& version)
 
 bool CGeneralSeting::NoticeDue() const
 {
-    return firmware_.server_version_known && controller_version_known_ && !update_screen_opened_ &&
+    return firmware_.server_version_known && controller_version_known() && !update_screen_opened_ &&
            online::IsNewerFirmware(firmware_.server_version, controller_version_);
 }
 

@@ -59,7 +59,7 @@ public:
     [[nodiscard]] bool update_notice_shown() const;
 
     [[nodiscard]] const QString& controller_version() const { return controller_version_; }
-    [[nodiscard]] bool controller_version_known() const { return controller_version_known_; }
+    [[nodiscard]] bool controller_version_known() const { return !controller_version_.isEmpty(); }
     [[nodiscard]] const FirmwareCheckState& firmware_check() const { return firmware_; }
     [[nodiscard]] bool update_screen_opened() const { return update_screen_opened_; }
     [[nodiscard]] const std::optional<PostUpdateCheck>& post_update() const { return post_update_; }
@@ -163,7 +163,6 @@ private:
     QTimer post_update_timer_{this};
 
     QString controller_version_;
-    bool controller_version_known_ = false;
     bool version_read_pending_ = false;
     int version_generation_ = 0;  // a read asked before the last ForgetVersion is dropped
     RetryBackoff version_backoff_{kGeneralVersionPeriod};
